@@ -1,0 +1,28 @@
+# Sources of a target are every .cpp below its folder, so adding a file needs no CMake edit.
+function(ember_glob_sources out dir)
+    file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    set(${out} ${_srcs} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest executable per test folder. Suites whose name contains "Threaded"
+# carry the label "threading" so that the ThreadSanitizer run can select them.
+function(ember_add_test_suite name dir)
+    ember_glob_sources(_srcs ${dir})
+    add_executable(${name} ${_srcs})
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE EMBER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_dependencies(${name} ember_assets)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+        TEST_FILTER "-*Threaded*"
+        TEST_LIST ${name}_plain
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+        TEST_FILTER "*Threaded*"
+        TEST_LIST ${name}_threaded
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300 LABELS threading)
+endfunction()

@@ -1,0 +1,87 @@
+#ifndef EMBERLATTICE_ASSERT_HPP
+#define EMBERLATTICE_ASSERT_HPP
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include "AssertionFailedException.hpp"
+
+namespace Emberlattice::AssertDetail
+{
+	/// Enumerators compare and print as int; everything else as itself.
+	template<typename T>
+	constexpr decltype(auto) normalize(const T &value)
+	{
+		if constexpr (std::is_enum_v<T>)
+			return static_cast<int>(value);
+		else
+			return (value);
+	}
+
+	template<typename T>
+	std::string toString(const T &value)
+	{
+		auto &&v = normalize(value);
+		using V = std::decay_t<decltype(v)>;
+
+		if constexpr (std::is_same_v<V, bool>)
+			return std::to_string(static_cast<int>(v));
+		else if constexpr (std::is_integral_v<V> && std::is_unsigned_v<V>)
+			return std::to_string(static_cast<unsigned long long>(v));
+		else if constexpr (std::is_integral_v<V>)
+			return std::to_string(static_cast<long long>(v));
+		else if constexpr (std::is_arithmetic_v<V>)
+			return std::to_string(v);
+		else {
+			std::ostringstream stream;
+
+			stream << v;
+			return stream.str();
+		}
+	}
+
+	template<typename A, typename B>
+	constexpr bool equal(const A &a, const B &b)
+	{
+		auto &&na = normalize(a);
+		auto &&nb = normalize(b);
+		using NA = std::decay_t<decltype(na)>;
+		using NB = std::decay_t<decltype(nb)>;
+
+		if constexpr (std::is_integral_v<NA> && std::is_integral_v<NB> && !std::is_same_v<NA, bool> && !std::is_same_v<NB, bool>)
+			return std::cmp_equal(na, nb);
+		else
+			return na == nb;
+	}
+
+	inline std::string location(const char *file, int line, const char *function)
+	{
+		return std::string(" failed in ") + file + " at line " + std::to_string(line) + " in " + function;
+	}
+}
+
+#define DEBUG_ASSERT(cond) do {                                                                             \
+	if (!(cond))                                                                                            \
+		throw _AssertionFailedException("Debug Assertion " #cond +                                          \
+			::Emberlattice::AssertDetail::location(__FILE__, __LINE__, __PRETTY_FUNCTION__));               \
+} while (0)
+
+#define DEBUG_ASSERT_MSG(cond, msg) do {                                                                    \
+	if (!(cond))                                                                                            \
+		throw _AssertionFailedException("Debug Assertion " #cond +                                          \
+			::Emberlattice::AssertDetail::location(__FILE__, __LINE__, __PRETTY_FUNCTION__) + ": " + (msg)); \
+} while (0)
+
+#define DEBUG_ASSERT_EQ(a, b) do {                                                                          \
+	auto &&_debugAssertA = (a);                                                                             \
+	auto &&_debugAssertB = (b);                                                                             \
+	if (!::Emberlattice::AssertDetail::equal(_debugAssertA, _debugAssertB))                                 \
+		throw _AssertionFailedException("Debug Assertion " #a " == " #b +                                   \
+			::Emberlattice::AssertDetail::location(__FILE__, __LINE__, __PRETTY_FUNCTION__) + ": " +        \
+			::Emberlattice::AssertDetail::toString(_debugAssertA) + " != " +                                \
+			::Emberlattice::AssertDetail::toString(_debugAssertB));                                         \
+} while (0)
+
+#endif //EMBERLATTICE_ASSERT_HPP

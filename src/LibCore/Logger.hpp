@@ -1,0 +1,37 @@
+#ifndef EMBERLATTICE_LOGGER_HPP
+#define EMBERLATTICE_LOGGER_HPP
+
+#include <fstream>
+#include <mutex>
+#include <string>
+
+namespace Emberlattice
+{
+	/// The process log: timestamped lines to one file and, from the info level up, to standard output.
+	/// Every line is written whole under the logger's mutex, the last lock of the system's lock order.
+	class Logger {
+	private:
+		std::ofstream _file;
+		std::mutex _lock;
+
+	public:
+		/// Opens (creates or truncates) the log file. A file that cannot be opened is not reported.
+		explicit Logger(const std::string &filePath);
+		~Logger();
+		Logger(const Logger &) = delete;
+		Logger &operator=(const Logger &) = delete;
+
+		/// Discarded at once: no clock read, no lock.
+		void verbose(const std::string &content);
+		void debug(const std::string &content);
+		void info(const std::string &content);
+		void warn(const std::string &content);
+		void error(const std::string &content);
+		void fatal(const std::string &content);
+
+		/// Writes "[%d-%m-%Y][%H:%M:%S]" + tag + ": " + content + "\n" to the file, and to stdout when asked.
+		void msg(const std::string &content, const std::string &tag, bool toStdout);
+	};
+}
+
+#endif //EMBERLATTICE_LOGGER_HPP

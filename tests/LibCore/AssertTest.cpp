@@ -1,0 +1,139 @@
+#include <memory>
+#include <gtest/gtest.h>
+#include "Assert.hpp"
+#include "Resources/Game.hpp"
+#include "TestUtils.hpp"
+
+namespace AssertSamples
+{
+	enum Sample { SAMPLE_ZERO, SAMPLE_ONE, SAMPLE_TWO };
+
+	int fail()
+	{
+		DEBUG_ASSERT(false);
+		return 0;
+	}
+
+	void failWithMessage(const std::string &detail)
+	{
+		DEBUG_ASSERT_MSG(detail.empty(), "Invalid json");
+	}
+
+	struct Counter {
+		int calls = 0;
+		unsigned value = 0;
+
+		unsigned next() { this->calls++; return this->value; }
+		void check() { DEBUG_ASSERT_EQ(this->next(), 1); }
+	};
+
+	void enumMismatch(unsigned id) { DEBUG_ASSERT_EQ(id, SAMPLE_TWO); }
+	void sizeMismatch(const std::vector<int> &v) { DEBUG_ASSERT_EQ(v.size(), 3); }
+	void negativeMismatch(int v) { DEBUG_ASSERT_EQ(v, -4); }
+}
+
+namespace
+{
+	std::string thrownText(const std::function<void ()> &fn)
+	{
+		try {
+			fn();
+		} catch (_AssertionFailedException &e) {
+			return e.what();
+		}
+		ADD_FAILURE() << "nothing was thrown";
+		return "";
+	}
+
+	std::string lineOf(const char *file, const char *needle)
+	{
+		auto lines = TestUtils::readLines(file);
+
+		for (size_t i = 0; i < lines.size(); i++)
+			if (lines[i].find(needle) != std::string::npos)
+				return std::to_string(i + 1);
+		return "?";
+	}
+}
+
+TEST(Assert, MessageLayoutOfEachForm)
+{
+	struct Case {
+		std::function<void ()> fn;
+		std::string prefix;
+		std::string needle;
+		std::string signature;
+		std::string suffix;
+	};
+	std::vector<Case> cases = {
+		{[] { AssertSamples::fail(); }, "Debug Assertion false failed in ", "DEBUG_ASSERT(false)",
+		 "int AssertSamples::fail()", ""},
+		{[] { AssertSamples::failWithMessage("x"); }, "Debug Assertion detail.empty() failed in ", "DEBUG_ASSERT_MSG(detail.empty()",
+		 "void AssertSamples::failWithMessage(const std::string&)", ": Invalid json"},
+		{[] { AssertSamples::Counter c; c.check(); }, "Debug Assertion this->next() == 1 failed in ", "DEBUG_ASSERT_EQ(this->next(), 1)",
+		 "void AssertSamples::Counter::check()", ": 0 != 1"},
+		{[] { AssertSamples::enumMismatch(0); }, "Debug Assertion id == SAMPLE_TWO failed in ", "DEBUG_ASSERT_EQ(id, SAMPLE_TWO)",
+		 "void AssertSamples::enumMismatch(unsigned int)", ": 0 != 2"},
+		{[] { AssertSamples::sizeMismatch({1}); }, "Debug Assertion v.size() == 3 failed in ", "DEBUG_ASSERT_EQ(v.size(), 3)",
+		 "void AssertSamples::sizeMismatch(const std::vector<int>&)", ": 1 != 3"},
+		{[] { AssertSamples::negativeMismatch(-3); }, "Debug Assertion v == -4 failed in ", "DEBUG_ASSERT_EQ(v, -4)",
+		 "void AssertSamples::negativeMismatch(int)", ": -3 != -4"},
+	};
+
+	for (auto &c : cases) {
+		auto text = thrownText(c.fn);
+		auto expectedTail = std::string("tests/LibCore/AssertTest.cpp at line ") + lineOf(__FILE__, c.needle.c_str()) +
+			" in " + c.signature + c.suffix;
+
+		EXPECT_EQ(text.rfind(c.prefix, 0), 0U) << text;
+		EXPECT_TRUE(TestUtils::endsWith(text, expectedTail)) << text << "\nexpected end: " << expectedTail;
+	}
+}
+
+TEST(Assert, OperandsEvaluatedOnceAndPassingChecksDoNothing)
+{
+	AssertSamples::Counter counter;
+
+	counter.value = 1;
+	EXPECT_NO_THROW(counter.check());
+	EXPECT_EQ(counter.calls, 1);
+	counter.value = 0;
+	EXPECT_THROW(counter.check(), _AssertionFailedException);
+	EXPECT_EQ(counter.calls, 2);
+
+	int messageBuilt = 0;
+	auto detail = [&messageBuilt] { messageBuilt++; return std::string("detail"); };
+
+	DEBUG_ASSERT_MSG(true, detail());
+	EXPECT_EQ(messageBuilt, 0);
+}
+
+TEST(Assert, LogsAtFatalLevelOnlyWhileContextExists)
+{
+	TestUtils::TempDir dir;
+	auto path = dir.file("game.log");
+	std::string text;
+
+	ASSERT_EQ(Emberlattice::game, nullptr);
+	{
+		_AssertionFailedException noContext("no context");
+
+		EXPECT_STREQ(noContext.what(), "no context");
+	}
+	testing::internal::CaptureStdout();
+	{
+		auto context = std::make_unique<Emberlattice::Game>(path);
+
+		text = thrownText([] { AssertSamples::fail(); });
+	}
+	Emberlattice::game = nullptr;
+	testing::internal::GetCapturedStdout();
+
+	auto lines = TestUtils::readLines(path);
+	std::string expected = "[FATAL]: AssertionFailedException: " + text;
+	bool found = false;
+
+	for (auto &line : lines)
+		found |= TestUtils::endsWith(line, expected);
+	EXPECT_TRUE(found) << "missing in log: " << expected;
+}

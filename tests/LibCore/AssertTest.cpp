@@ -3,6 +3,7 @@
 #include "Assert.hpp"
 #include "Resources/Game.hpp"
 #include "TestUtils.hpp"
+#include "AssertionText.hpp"
 
 namespace AssertSamples
 {
@@ -34,16 +35,7 @@ namespace AssertSamples
 
 namespace
 {
-	std::string thrownText(const std::function<void ()> &fn)
-	{
-		try {
-			fn();
-		} catch (_AssertionFailedException &e) {
-			return e.what();
-		}
-		ADD_FAILURE() << "nothing was thrown";
-		return "";
-	}
+	using TestUtils::thrownText;
 
 	std::string lineOf(const char *file, const char *needle)
 	{

@@ -1,19 +1,11 @@
 #include "RollbackInput.hpp"
+#include "HoldCounts.hpp"
 
 namespace Emberlattice
 {
 	bool RollbackInput::isPressed(InputEnum input) const
 	{
-		switch (input) {
-		case INPUT_LEFT:
-			return this->_keyDuration[INPUT_LEFT] > this->_keyDuration[INPUT_RIGHT];
-		case INPUT_RIGHT:
-			return this->_keyDuration[INPUT_RIGHT] > this->_keyDuration[INPUT_LEFT];
-		case INPUT_PAUSE:
-			return false;
-		default:
-			return this->_keyStates.test(input);
-		}
+		return HoldCounts::isPressed(this->_keyDuration, this->_keyStates, input);
 	}
 
 	InputStruct RollbackInput::getInputs() const
@@ -23,8 +15,7 @@ namespace Emberlattice
 
 	void RollbackInput::update()
 	{
-		for (size_t i = 0; i < this->_keyStates.size(); i++)
-			this->_keyDuration[i] = this->_keyStates[i] ? this->_keyDuration[i] + 1 : 0;
+		HoldCounts::advance(this->_keyDuration, this->_keyStates);
 	}
 
 	void RollbackInput::consumeEvent(const sf::Event &)

@@ -1,0 +1,52 @@
+#ifndef EMBERLATTICE_KEYBOARDINPUT_HPP
+#define EMBERLATTICE_KEYBOARDINPUT_HPP
+
+#include <array>
+#include <fstream>
+#include <map>
+#include <SFML/Window/Keyboard.hpp>
+#include "IInput.hpp"
+
+namespace Emberlattice
+{
+	/// The computer keyboard: key codes bound to inputs, driven by key events.
+	class KeyboardInput : public IInput {
+	private:
+		/// Bindings by key code; several keys may serve one input, a key serves one input.
+		std::map<sf::Keyboard::Key, InputEnum> _keyMap;
+		/// The input's key is down, as the latest key event of a bound key said.
+		std::array<bool, INPUT_NUMBER> _keyStates{};
+		/// Hold counts by InputEnum.
+		std::array<int, INPUT_NUMBER> _keyDuration{};
+		/// Number of inputs in the device's binding block: 11 for a player, 7 for the menus.
+		unsigned _blockSize;
+
+		std::vector<InputEnum> _blockInputs() const;
+		/// The display name of a key code: its key name, or "Invalid key " followed by code + 1.
+		static std::string _keyName(sf::Keyboard::Key key);
+
+	public:
+		/// A map binding any of M, V, A or D makes a player device (eleven records), any other a menu device (seven).
+		explicit KeyboardInput(const std::map<sf::Keyboard::Key, InputEnum> &keyMap);
+		~KeyboardInput() override = default;
+
+		bool isPressed(InputEnum input) const override;
+		InputStruct getInputs() const override;
+		/// Hold counts of the inputs that are down grow by one.
+		void update() override;
+		/// Key presses and releases of bound keys; a change of state restarts the hold count at 0.
+		void consumeEvent(const sf::Event &event) override;
+		/// "Keyboard".
+		std::string getName() const override;
+		/// The name of each input's key ("Not mapped" when unbound), the highest code winning.
+		std::vector<std::string> getKeyNames() const override;
+
+		/// Moves the input's lowest-coded key to the given key, which leaves any other input it served.
+		void changeInput(InputEnum input, sf::Keyboard::Key key);
+		/// Writes one little-endian 32-bit key code per input of the block, in InputEnum order:
+		/// the input's highest code, or -1 (Unknown) when it has no key.
+		void save(std::ofstream &stream) const;
+	};
+}
+
+#endif //EMBERLATTICE_KEYBOARDINPUT_HPP

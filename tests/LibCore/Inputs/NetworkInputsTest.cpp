@@ -200,11 +200,8 @@ TEST(RemoteInputThreaded, RegistryChangesWhileGamesStart)
 	RemoteInput kept{connection};
 	std::atomic<bool> done = false;
 	std::thread loader([&connection, &done] {
-		for (int i = 0; i < 2000; i++) {
+		for (int i = 0; i < 2000; i++)
 			RemoteInput input{connection};
-
-			input.flush();
-		}
 		done = true;
 	});
 

@@ -1,20 +1,64 @@
 #ifndef EMBERLATTICE_GAME_HPP
 #define EMBERLATTICE_GAME_HPP
 
+#include <memory>
 #include <random>
 #include <string>
+#include <SFML/Graphics/Font.hpp>
 #include "../Logger.hpp"
 #include "RandomWrapper.hpp"
+#include "Screen.hpp"
+#include "Assets/FileManager.hpp"
+#include "Assets/SoundManager.hpp"
+#include "Assets/TextureManager.hpp"
 
 namespace Emberlattice
 {
+	/// Ids of the sounds every context loads at construction.
+	/// The wall bounce and the ground slam play the knockdown sound.
+	enum BasicSound {
+		BASICSOUND_MENU_MOVE = 1,
+		BASICSOUND_MENU_CANCEL = 2,
+		BASICSOUND_MENU_CONFIRM = 3,
+		BASICSOUND_KNOCKDOWN = 4,
+		BASICSOUND_KNOCK_OUT = 5,
+		BASICSOUND_GUARD_BREAK = 6,
+		BASICSOUND_GUARD_RECOVER = 7,
+		BASICSOUND_OVERDRIVE = 8,
+		BASICSOUND_OVERDRIVE_RECOVER = 9,
+		BASICSOUND_HIGH_JUMP = 10,
+		BASICSOUND_LAND = 11,
+		BASICSOUND_COUNTER_HIT = 12,
+		BASICSOUND_DASH = 13,
+		BASICSOUND_BLOCK = 14,
+		BASICSOUND_WRONG_BLOCK = 15,
+		BASICSOUND_SPELLFLASH = 16,
+		BASICSOUND_ROMAN_CANCEL = 17,
+		BASICSOUND_ULTIMATE = 18,
+		BASICSOUND_PARRY = 19,
+		BASICSOUND_BEST_PARRY = 20,
+		BASICSOUND_GAME_LAUNCH = 21,
+		BASICSOUND_WORST_PARRY = 22,
+		BASICSOUND_INSTALL_START = 23,
+		BASICSOUND_WALL_BOUNCE = 4,
+		BASICSOUND_GROUND_SLAM = 4,
+	};
+
 	/// The process context: every engine service, reached through the global game.
 	class Game {
 	public:
 		std::random_device random;
 		RandomWrapper battleRandom;
 		Logger logger;
+		sf::Font font;
+		std::string lastIp = "127.0.0.1";
+		unsigned short lastPort = 0;
+		std::unique_ptr<Screen> screen;
+		FileManager fileMgr;
+		TextureManager textureMgr;
+		SoundManager soundMgr;
 
+		/// Builds the services, sets game and loads the basic sounds with their fixed ids.
 		explicit Game(const std::string &loggerPath = "./latest.log");
 		~Game();
 		Game(const Game &) = delete;

@@ -1,0 +1,54 @@
+#ifndef EMBERLATTICE_SOUNDMANAGER_HPP
+#define EMBERLATTICE_SOUNDMANAGER_HPP
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+
+namespace Emberlattice
+{
+	/// The process-wide cache of sound buffers, shared by id with a reference count per id, and the
+	/// ring of voices that plays them. Id 0 names no sound. Logs through game's logger.
+	///
+	/// Every operation may be called from any thread: the manager's mutex guards its state and, while
+	/// holding it, the manager calls nothing of the system but the logger. Files are decoded outside it.
+	class SoundManager {
+	public:
+		/// How many sounds can play at once.
+		static constexpr unsigned VOICE_COUNT = 64;
+
+	private:
+		mutable std::mutex _lock;
+		mutable unsigned _nextVoice = 0;
+		mutable sf::Sound _voices[VOICE_COUNT];
+		unsigned _lastIndex = 0;
+		std::vector<unsigned> _freedIndexes;
+		std::map<unsigned, sf::SoundBuffer> _sounds;
+		std::map<std::string, std::pair<unsigned, unsigned>> _allocatedSounds;
+
+		unsigned _addRefToPath(const std::string &path);
+		void _destroy(unsigned id);
+
+		friend struct SoundManagerInspector;
+
+	public:
+		/// Loads a sound file, or takes one more reference to the sound already loaded from that path
+		/// (backslashes count as forward slashes). Returns its id, 0 when the file cannot be read.
+		unsigned load(std::string path);
+		/// Plays the sound on the next voice of the ring, cutting whatever that voice played.
+		/// Id 0 and ids without a sound play nothing.
+		void play(unsigned id) const;
+		/// Sets the volume (0 to 100) of every voice.
+		void setVolume(float volume);
+		/// Takes one more reference to a loaded sound. Id 0 does nothing.
+		void addRef(unsigned id);
+		/// Releases one reference; the last one destroys the sound and frees its id. Id 0 does nothing.
+		void remove(unsigned id);
+	};
+}
+
+#endif //EMBERLATTICE_SOUNDMANAGER_HPP

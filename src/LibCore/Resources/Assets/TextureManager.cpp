@@ -1,0 +1,393 @@
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include "HandleCounting.hpp"
+#include "TextureManager.hpp"
+#include "../Game.hpp"
+#include "../../Assert.hpp"
+
+namespace Emberlattice
+{
+	namespace
+	{
+		/// "#" and six hexadecimal digits of b * 65536 + g * 256 + r.
+		std::string colorText(const Color &color)
+		{
+			char buffer[8];
+
+			std::snprintf(buffer, sizeof(buffer), "#%06x", (color.b << 16U) | (color.g << 8U) | color.r);
+			return buffer;
+		}
+
+		bool sameRgb(const Color &a, const Color &b)
+		{
+			return a.r == b.r && a.g == b.g && a.b == b.b;
+		}
+
+		/// Reads one colour written by colorText at the start of text, alpha 255.
+		bool parseColorText(const std::string &text, size_t pos, Color &color)
+		{
+			unsigned value = 0;
+
+			if (text.size() < pos + 7 || text[pos] != '#')
+				return false;
+			for (size_t i = pos + 1; i < pos + 7; i++) {
+				char c = text[i];
+
+				if (c >= '0' && c <= '9')
+					value = value * 16 + (c - '0');
+				else if (c >= 'a' && c <= 'f')
+					value = value * 16 + (c - 'a' + 10);
+				else
+					return false;
+			}
+			color = Color(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+			return true;
+		}
+
+		/// Splits a cache key into its path and the palette its "|" groups give. A key is recoloured when
+		/// what follows its last ':' is a non-empty run of "|#rrggbb,#rrggbb" groups; else it is a path.
+		std::pair<std::string, TextureManager::Palette> parseKey(const std::string &key)
+		{
+			constexpr size_t GROUP_SIZE = 16;
+			size_t colon = key.rfind(':');
+
+			if (colon == std::string::npos || colon + 1 == key.size() || (key.size() - colon - 1) % GROUP_SIZE)
+				return {key, {}};
+
+			TextureManager::Palette palette;
+
+			for (size_t pos = colon + 1; pos < key.size(); pos += GROUP_SIZE) {
+				Color from;
+				Color to;
+
+				if (key[pos] != '|' || !parseColorText(key, pos + 1, from) || key[pos + 8] != ',' || !parseColorText(key, pos + 9, to))
+					return {key, {}};
+				palette.first.push_back(from);
+				palette.second.push_back(to);
+			}
+			return {key.substr(0, colon), palette};
+		}
+
+		void recolor(Color *pixels, Vector2u size, const TextureManager::Palette &palette)
+		{
+			size_t count = static_cast<size_t>(size.x) * size.y;
+
+			for (size_t i = 0; i < count; i++) {
+				Color &pixel = pixels[i];
+
+				for (size_t j = 0; j < palette.first.size(); j++) {
+					if (!sameRgb(pixel, palette.first[j]))
+						continue;
+					pixel.r = palette.second[j].r;
+					pixel.g = palette.second[j].g;
+					pixel.b = palette.second[j].b;
+					break;
+				}
+			}
+		}
+
+		sf::Image makeImage(const Color *pixels, Vector2u size)
+		{
+			sf::Image image;
+
+			image.create(size.x, size.y, reinterpret_cast<const sf::Uint8 *>(pixels));
+			return image;
+		}
+	}
+
+	std::string TextureManager::_overrideOf(const std::string &path) const
+	{
+		auto it = this->_overrides.find(path);
+
+		return it == this->_overrides.end() ? path : it->second;
+	}
+
+	unsigned TextureManager::_addRefToKey(const std::string &key, const std::string &message, Vector2u *size)
+	{
+		auto it = this->_allocatedTextures.find(key);
+
+		if (it == this->_allocatedTextures.end() || !it->second.second)
+			return 0;
+		it->second.second++;
+		game->logger.verbose(message);
+		if (size)
+			*size = this->_textures.at(it->second.first).getSize();
+		return it->second.first;
+	}
+
+	unsigned TextureManager::_addImage(const sf::Image &image)
+	{
+		unsigned handle = this->_lastIndex ? this->_lastIndex : 1;
+
+		if (!this->_textures[handle].loadFromImage(image)) {
+			this->_textures.erase(handle);
+			return 0;
+		}
+		this->_lastIndex = handle + 1;
+		return handle;
+	}
+
+	unsigned TextureManager::load(std::string path, Vector2u *size, bool repeated)
+	{
+		std::string effective;
+
+		std::replace(path.begin(), path.end(), '\\', '/');
+		{
+			std::lock_guard<std::mutex> guard(this->_lock);
+
+			effective = this->_overrideOf(path);
+			if (unsigned handle = this->_addRefToKey(effective, "Returning already loaded file " + path, size))
+				return handle;
+		}
+
+		sf::Image image;
+		bool decoded = image.loadFromFile(effective);
+		std::lock_guard<std::mutex> guard(this->_lock);
+
+		// Another thread may have loaded the same file while this one was decoding.
+		if (unsigned handle = this->_addRefToKey(effective, "Returning already loaded file " + path, size))
+			return handle;
+
+		unsigned handle = HandleCounting::allocate(this->_lastIndex, this->_freedIndexes);
+		auto &texture = this->_textures[handle];
+
+		game->logger.debug("Loading file " + effective + " (" + path + ")");
+		if (!decoded || !texture.loadFromImage(image)) {
+			this->_textures.erase(handle);
+			this->_freedIndexes.push_back(handle);
+			return 0;
+		}
+		if (size)
+			*size = texture.getSize();
+		texture.setRepeated(repeated);
+		this->_allocatedTextures[effective] = {handle, 1};
+		return handle;
+	}
+
+	unsigned TextureManager::load(const std::string &path, std::pair<std::vector<Color>, std::vector<Color>> palette, Vector2u *size)
+	{
+		DEBUG_ASSERT_EQ(palette.first.size(), palette.second.size());
+		if (palette.first.empty())
+			return this->load(path, size);
+
+		std::string normalised = path;
+		std::string source;
+		bool differs = false;
+
+		std::replace(normalised.begin(), normalised.end(), '\\', '/');
+
+		std::string key = normalised + ":";
+
+		for (size_t i = 0; i < palette.first.size(); i++) {
+			palette.first[i].a = 255;
+			palette.second[i].a = 255;
+			if (sameRgb(palette.first[i], palette.second[i]))
+				continue;
+			differs = true;
+			key += "|" + colorText(palette.first[i]) + "," + colorText(palette.second[i]);
+		}
+		{
+			std::lock_guard<std::mutex> guard(this->_lock);
+
+			source = this->_overrideOf(path);
+			if (unsigned handle = this->_addRefToKey(key, "Returning already loaded paletted file " + key, size))
+				return handle;
+		}
+		if (!differs)
+			return this->load(source, size);
+
+		Vector2u imageSize;
+		std::unique_ptr<Color[]> pixels{loadPixels(source, imageSize)};
+
+		if (!pixels) {
+			game->logger.debug("Loading failed");
+			return 0;
+		}
+		recolor(pixels.get(), imageSize, palette);
+
+		sf::Image image = makeImage(pixels.get(), imageSize);
+
+		pixels.reset();
+
+		std::lock_guard<std::mutex> guard(this->_lock);
+
+		if (unsigned handle = this->_addRefToKey(key, "Returning already loaded paletted file " + key, size))
+			return handle;
+
+		unsigned handle = this->_addImage(image);
+
+		if (!handle)
+			return 0;
+		if (size)
+			*size = imageSize;
+		this->_allocatedTextures[key] = {handle, 1};
+		return handle;
+	}
+
+	unsigned TextureManager::load(const Color *pixels, Vector2u size)
+	{
+		sf::Image image = makeImage(pixels, size);
+		std::lock_guard<std::mutex> guard(this->_lock);
+
+		return this->_addImage(image);
+	}
+
+	Color *TextureManager::loadPixels(const std::string &path, Vector2u &size)
+	{
+		sf::Image image;
+
+		game->logger.debug("Loading pixels from " + path);
+		if (!image.loadFromFile(path))
+			return nullptr;
+		size = image.getSize();
+
+		size_t count = static_cast<size_t>(size.x) * size.y;
+		auto pixels = new Color[count];
+
+		if (count)
+			std::copy_n(reinterpret_cast<const Color *>(image.getPixelsPtr()), count, pixels);
+		return pixels;
+	}
+
+	void TextureManager::addRef(unsigned handle)
+	{
+		if (!handle)
+			return;
+
+		std::lock_guard<std::mutex> guard(this->_lock);
+		auto entry = HandleCounting::findLive(this->_allocatedTextures, handle);
+
+		if (!entry)
+			return;
+
+		auto &attr = entry->second;
+
+		attr.second++;
+		DEBUG_ASSERT(attr.second > 1);
+		game->logger.verbose("Adding ref to " + entry->first);
+	}
+
+	void TextureManager::remove(unsigned handle)
+	{
+		if (!handle)
+			return;
+
+		std::lock_guard<std::mutex> guard(this->_lock);
+
+		if (HandleCounting::release(this->_allocatedTextures, handle, "texture"))
+			return;
+
+		auto it = this->_textures.find(handle);
+
+		DEBUG_ASSERT(it != this->_textures.end());
+		this->_textures.erase(it);
+		this->_freedIndexes.push_back(handle);
+	}
+
+	Vector2u TextureManager::getTextureSize(unsigned handle) const
+	{
+		if (!handle)
+			return {0, 0};
+
+		std::lock_guard<std::mutex> guard(this->_lock);
+
+		return this->_textures.at(handle).getSize();
+	}
+
+	sf::Texture *TextureManager::setTexture(Sprite &sprite)
+	{
+		DEBUG_ASSERT(sprite.textureHandle);
+
+		sf::Texture *texture;
+
+		{
+			std::lock_guard<std::mutex> guard(this->_lock);
+
+			texture = &this->_textures.at(sprite.textureHandle);
+		}
+		sprite.setTexture(*texture, false);
+		return texture;
+	}
+
+	void TextureManager::render(Sprite &sprite) const
+	{
+		if (!sprite.textureHandle)
+			return;
+
+		const sf::Texture *texture;
+
+		{
+			std::lock_guard<std::mutex> guard(this->_lock);
+
+			texture = &this->_textures.at(sprite.textureHandle);
+		}
+		sprite.setTexture(*texture, false);
+		game->screen->displayElement(sprite);
+	}
+
+	void TextureManager::reloadEverything()
+	{
+		std::vector<std::pair<std::string, unsigned>> live;
+
+		{
+			std::lock_guard<std::mutex> guard(this->_lock);
+
+			for (auto &[key, attr] : this->_allocatedTextures)
+				if (attr.second)
+					live.emplace_back(key, attr.first);
+		}
+		for (auto &[key, handle] : live) {
+			game->logger.debug("Reloading " + key);
+			this->_reload(key, handle);
+		}
+	}
+
+	void TextureManager::_reload(const std::string &key, unsigned handle)
+	{
+		auto [path, palette] = parseKey(key);
+		std::string source;
+		Vector2u size;
+
+		{
+			std::lock_guard<std::mutex> guard(this->_lock);
+
+			source = this->_overrideOf(path);
+		}
+
+		std::unique_ptr<Color[]> pixels{loadPixels(source, size)};
+
+		if (!pixels) {
+			game->logger.debug("Loading failed");
+			return;
+		}
+		recolor(pixels.get(), size, palette);
+		game->logger.debug("Reloading resulting image (" + std::to_string(palette.first.size()) + " paletted colors)");
+
+		sf::Image image = makeImage(pixels.get(), size);
+
+		pixels.reset();
+
+		std::lock_guard<std::mutex> guard(this->_lock);
+		auto it = this->_allocatedTextures.find(key);
+
+		// The texture may have been released while its file was read.
+		if (it == this->_allocatedTextures.end() || it->second.first != handle || !it->second.second)
+			return;
+		this->_textures[handle].loadFromImage(image);
+	}
+
+	void TextureManager::addOverride(const std::string &path, const std::string &target)
+	{
+		std::lock_guard<std::mutex> guard(this->_lock);
+
+		this->_overrides[path] = target;
+	}
+
+	void TextureManager::removeOverride(const std::string &path)
+	{
+		std::lock_guard<std::mutex> guard(this->_lock);
+
+		this->_overrides.erase(path);
+	}
+}

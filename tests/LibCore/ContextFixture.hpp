@@ -1,0 +1,65 @@
+#ifndef EMBERLATTICE_TESTS_CONTEXTFIXTURE_HPP
+#define EMBERLATTICE_TESTS_CONTEXTFIXTURE_HPP
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include "AssertionFailedException.hpp"
+#include "Resources/Game.hpp"
+#include "AssertionText.hpp"
+#include "TestUtils.hpp"
+
+namespace TestUtils
+{
+	/// A game context logging into a temporary folder, which also holds the test's own files.
+	/// The log is read once the context is gone, when every line has reached the file.
+	class Context {
+	private:
+		std::unique_ptr<Emberlattice::Game> _game;
+
+	public:
+		TempDir dir;
+
+		Context()
+		{
+			this->_game = std::make_unique<Emberlattice::Game>(this->dir.file("test.log"));
+		}
+		~Context()
+		{
+			this->finish();
+		}
+
+		/// Destroys the context and returns its log lines.
+		std::vector<std::string> finish()
+		{
+			if (this->_game) {
+				this->_game.reset();
+				Emberlattice::game = nullptr;
+			}
+			return readLines(this->dir.file("test.log"));
+		}
+	};
+
+	/// How many log lines end with the text (a line is "[date][time][LEVEL]: text").
+	inline long countLines(const std::vector<std::string> &lines, const std::string &text)
+	{
+		return std::count_if(lines.begin(), lines.end(), [&text](auto &line) { return endsWith(line, text); });
+	}
+
+	/// What the window shows before its next display().
+	inline sf::Image capture(sf::RenderWindow &window)
+	{
+		sf::Texture texture;
+
+		texture.create(window.getSize().x, window.getSize().y);
+		texture.update(window);
+		return texture.copyToImage();
+	}
+}
+
+#endif //EMBERLATTICE_TESTS_CONTEXTFIXTURE_HPP

@@ -40,6 +40,7 @@ TEST(AssetManagersThreaded, LoadingWhileTheMainThreadDrawsPlaysAndReleases)
 		sounds.push_back(context.dir.file("sound" + std::to_string(i) + ".ogg"));
 		std::filesystem::copy_file("assets/sfxs/se/039.ogg", sounds.back());
 	}
+	TestUtils::keepGraphicsDriverLoaded();
 	game->screen = std::make_unique<Screen>("Threaded");
 
 	unsigned held = game->textureMgr.load(images[0]);

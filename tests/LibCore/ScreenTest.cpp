@@ -60,6 +60,7 @@ TEST(ScreenLayout, TextMeasuresItsGlyphAdvances)
 
 TEST(ScreenWindow, OpensAtTheDesktopSizeAndLogs)
 {
+	TestUtils::keepGraphicsDriverLoaded();
 	TestUtils::Context context;
 	auto desktop = sf::VideoMode::getDesktopMode();
 
@@ -87,6 +88,7 @@ TEST(ScreenWindow, OpensAtTheDesktopSizeAndLogs)
 
 TEST(ScreenWindow, DrawsWithThePersistentStyle)
 {
+	TestUtils::keepGraphicsDriverLoaded();
 	TestUtils::Context context;
 	sf::Font font = loadFont();
 	Screen screen("Drawing");
@@ -107,6 +109,11 @@ TEST(ScreenWindow, DrawsWithThePersistentStyle)
 	// The rectangle's own colour does not change the text's red.
 	screen.displayElement("W", sf::Vector2f(100, 0), 0, Screen::ALIGN_LEFT);
 	screen.displayElement("W", sf::Vector2f(200, 0), 200, Screen::ALIGN_RIGHT);
+	// The outline applies to texts as well.
+	screen.fillColor(sf::Color::White);
+	screen.borderColor(2, sf::Color::Green);
+	screen.displayElement("W", sf::Vector2f(500, 0), 0, Screen::ALIGN_LEFT);
+	screen.borderColor(0, sf::Color::Transparent);
 	screen.displayElement(square, sf::Vector2f(50, 50));
 	screen.displayElement(sprite, sf::Vector2f(60, 50));
 	EXPECT_EQ(sprite.getPosition(), sf::Vector2f(60, 50));
@@ -121,6 +128,9 @@ TEST(ScreenWindow, DrawsWithThePersistentStyle)
 	// Right-aligned: the glyph sits at the end of the box.
 	EXPECT_FALSE(anyPixel(image, sf::IntRect(200, 0, static_cast<int>(200 - width - 1), 60), sf::Color::Red));
 	EXPECT_TRUE(anyPixel(image, sf::IntRect(static_cast<int>(400 - width), 0, static_cast<int>(width), 60), sf::Color::Red));
+	EXPECT_FALSE(anyPixel(image, sf::IntRect(100, 0, 300, 60), sf::Color::Green));
+	EXPECT_TRUE(anyPixel(image, sf::IntRect(495, 0, 50, 60), sf::Color::Green));
+	EXPECT_TRUE(anyPixel(image, sf::IntRect(495, 0, 50, 60), sf::Color::White));
 	EXPECT_EQ(image.getPixel(51, 51), sf::Color::Yellow);
 	EXPECT_EQ(image.getPixel(61, 53), sf::Color::Yellow);
 	EXPECT_EQ(image.getPixel(65, 51), sf::Color::Black);

@@ -65,6 +65,7 @@ namespace
 
 		void SetUp() override
 		{
+			TestUtils::keepGraphicsDriverLoaded();
 			this->a = this->context.dir.file("a.png");
 			this->b = this->context.dir.file("b.png");
 			this->c = this->context.dir.file("c.png");

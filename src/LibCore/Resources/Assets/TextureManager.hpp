@@ -20,6 +20,7 @@ namespace Emberlattice
 	/// Every operation may be called from any thread: the manager's mutex guards its state and, while
 	/// holding it, the manager calls nothing of the system but the logger. Images are decoded and
 	/// sprites drawn outside it.
+	/// In the system's lock order it comes after Game::frameLock and the connection's mutex, before the logger's.
 	class TextureManager {
 	public:
 		/// Colours to replace and their replacements, index by index.

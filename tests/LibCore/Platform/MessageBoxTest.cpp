@@ -1,0 +1,209 @@
+#include <cstdlib>
+#include <deque>
+#include <gtest/gtest.h>
+#include "Platform/Display.hpp"
+#include "Platform/MessageBox.hpp"
+#include "Platform/MessageBoxWindow.hpp"
+#include "Platform/ModalEvents.hpp"
+#include "Resources/Game.hpp"
+#include "Utils.hpp"
+#include "TestUtils.hpp"
+#include "ScopedEnv.hpp"
+#include "DriverLeaks.hpp"
+
+using namespace Emberlattice;
+using Platform::MessageBox;
+using Platform::ModalEvents;
+
+namespace
+{
+	struct Call {
+		std::string title;
+		std::string text;
+		int style;
+		sf::RenderWindow *owner;
+	};
+
+	/// Answers the windows of one test with scripted events, one step per frame.
+	class Script {
+	public:
+		/// Gets the window and returns the events to deliver in this frame.
+		using Step = std::function<std::vector<sf::Event> (sf::RenderWindow &window)>;
+
+		explicit Script(std::deque<Step> steps) : _steps(std::move(steps))
+		{
+			ModalEvents::setSource([this](sf::RenderWindow &window, sf::Event &event) {
+				if (this->_pending.empty() && !this->_steps.empty()) {
+					auto events = this->_steps.front()(window);
+
+					this->_steps.pop_front();
+					this->_pending.assign(events.begin(), events.end());
+					// Let the window draw once between two steps.
+					if (this->_pending.empty())
+						return false;
+				}
+				if (this->_pending.empty()) {
+					this->framesAfterScript++;
+					return false;
+				}
+				event = this->_pending.front();
+				this->_pending.pop_front();
+				return true;
+			});
+		}
+		~Script() { ModalEvents::setSource(nullptr); }
+
+		int framesAfterScript = 0;
+
+	private:
+		std::deque<Step> _steps;
+		std::deque<sf::Event> _pending;
+	};
+
+	sf::Event key(sf::Keyboard::Key code)
+	{
+		sf::Event event{};
+
+		event.type = sf::Event::KeyPressed;
+		event.key.code = code;
+		return event;
+	}
+
+	sf::Event mouse(sf::Event::EventType type, sf::Vector2f at)
+	{
+		sf::Event event{};
+
+		event.type = type;
+		event.mouseButton.button = sf::Mouse::Left;
+		event.mouseButton.x = static_cast<int>(at.x);
+		event.mouseButton.y = static_cast<int>(at.y);
+		return event;
+	}
+
+	sf::Image capture(sf::RenderWindow &window)
+	{
+		sf::Texture texture;
+
+		texture.create(window.getSize().x, window.getSize().y);
+		texture.update(window);
+		return texture.copyToImage();
+	}
+}
+
+TEST(MessageBox, HandlerSeamGetsCallAfterStderrAndLog)
+{
+	TestUtils::TempDir dir;
+	auto logPath = dir.file("test.log");
+	std::vector<Call> calls;
+	struct Case { int style; std::string tag; };
+	std::vector<Case> cases = {{16, "[ERROR]"}, {48, "[WARN]"}, {64, "[INFO]"}, {0, "[INFO]"}};
+
+	{
+		Game context(logPath);
+
+		MessageBox::setHandler([&calls](auto &title, auto &text, int style, sf::RenderWindow *owner) {
+			calls.push_back({title, text, style, owner});
+			return 7;
+		});
+		for (auto &c : cases) {
+			testing::internal::CaptureStderr();
+			EXPECT_EQ(Utils::dispMsg("Fatal error", "Old settings or corrupted settings detected.", c.style, nullptr), 7);
+			EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fatal error: Old settings or corrupted settings detected.\n");
+		}
+		MessageBox::setHandler(nullptr);
+	}
+	game = nullptr;
+
+	auto lines = TestUtils::readLines(logPath);
+
+	ASSERT_EQ(lines.size(), cases.size());
+	ASSERT_EQ(calls.size(), cases.size());
+	for (size_t i = 0; i < cases.size(); i++) {
+		EXPECT_TRUE(TestUtils::endsWith(lines[i], cases[i].tag + ": Fatal error: Old settings or corrupted settings detected.")) << lines[i];
+		EXPECT_EQ(calls[i].title, "Fatal error");
+		EXPECT_EQ(calls[i].text, "Old settings or corrupted settings detected.");
+		EXPECT_EQ(calls[i].style, cases[i].style);
+		EXPECT_EQ(calls[i].owner, nullptr);
+	}
+}
+
+TEST(MessageBox, WithoutDisplayReturnsZeroAtOnce)
+{
+	ScopedEnv display("DISPLAY", std::nullopt);
+
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(Utils::dispMsg("Saving failed", "Cannot open file", 16, nullptr), 0);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Saving failed: Cannot open file\n");
+}
+
+TEST(MessageBox, WindowClosesOnlyOnItsButtonOrKeys)
+{
+	if (!Platform::hasDisplay())
+		GTEST_SKIP() << "no display";
+
+	sf::Vector2u size;
+	sf::Color iconColor;
+	sf::Color backgroundColor;
+	Script script({
+		[&](sf::RenderWindow &window) {
+			size = window.getSize();
+			return std::vector<sf::Event>{};
+		},
+		[&](sf::RenderWindow &window) {
+			auto image = capture(window);
+
+			iconColor = image.getPixel(Platform::MessageBoxWindow::margin + 4, Platform::MessageBoxWindow::margin + Platform::MessageBoxWindow::iconSize / 2);
+			backgroundColor = image.getPixel(size.x - 2, 2);
+			// A click beside the button and a press dragged off it close nothing.
+			auto button = Platform::MessageBoxWindow::buttonArea(window.getSize());
+			return std::vector<sf::Event>{
+				mouse(sf::Event::MouseButtonPressed, {button.left - 5, button.top + 5}),
+				mouse(sf::Event::MouseButtonReleased, {button.left - 5, button.top + 5}),
+				mouse(sf::Event::MouseButtonPressed, {button.left + 5, button.top + 5}),
+				mouse(sf::Event::MouseButtonReleased, {button.left - 5, button.top + 5}),
+				key(sf::Keyboard::A),
+			};
+		},
+		[&](sf::RenderWindow &) { return std::vector<sf::Event>{}; },
+		[&](sf::RenderWindow &window) {
+			auto button = Platform::MessageBoxWindow::buttonArea(window.getSize());
+			sf::Vector2f centre{button.left + button.width / 2, button.top + button.height / 2};
+
+			return std::vector<sf::Event>{mouse(sf::Event::MouseButtonPressed, centre), mouse(sf::Event::MouseButtonReleased, centre)};
+		},
+	});
+	std::string text = "Debug Assertion game->font.loadFromFile(\"assets/fonts/game.ttf\") failed in src/Game/main.cpp at line 120 in void run()";
+
+	DriverLeaks driver;
+
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(Utils::dispMsg("Fatal error", text, 16, nullptr), 1);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(script.framesAfterScript, 0);
+	// The long text wraps within the width limit.
+	EXPECT_LE(size.x, Platform::MessageBoxWindow::maxTextWidth + 3 * Platform::MessageBoxWindow::margin + Platform::MessageBoxWindow::iconSize + 1);
+	EXPECT_GT(size.y, 3 * Platform::MessageBoxWindow::margin + Platform::MessageBoxWindow::buttonHeight + Platform::MessageBoxWindow::iconSize);
+	EXPECT_GT(iconColor.r, 150);
+	EXPECT_LT(iconColor.g, 100);
+	EXPECT_EQ(backgroundColor, sf::Color(240, 240, 240));
+}
+
+TEST(MessageBox, WindowClosesOnReturnEscapeAndCloseButton)
+{
+	if (!Platform::hasDisplay())
+		GTEST_SKIP() << "no display";
+
+	DriverLeaks driver;
+	sf::Event closed{};
+
+	closed.type = sf::Event::Closed;
+	for (auto event : {key(sf::Keyboard::Return), key(sf::Keyboard::Escape), closed}) {
+		sf::RenderWindow owner(sf::VideoMode(400, 300), "owner");
+		Script script({[event](sf::RenderWindow &) { return std::vector<sf::Event>{event}; }});
+
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(Utils::dispMsg("Warning", "Old settings or corrupted settings detected.", 48, &owner), 1);
+		testing::internal::GetCapturedStderr();
+		EXPECT_EQ(script.framesAfterScript, 0);
+	}
+}

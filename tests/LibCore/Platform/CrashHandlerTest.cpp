@@ -92,9 +92,10 @@ namespace
 	}
 
 	// Whether the crash time in the name lies between the two moments, formatted the same way.
+	// time() may lag the precise clock the handler reads by one tick, hence the second more.
 	bool stampBetween(const std::string &stamp, const std::string &format, std::time_t before, std::time_t after)
 	{
-		for (auto t = before; t <= after; t++)
+		for (auto t = before; t <= after + 1; t++)
 			if (Emberlattice::Platform::formatLocalTime(format, t) == stamp)
 				return true;
 		return false;

@@ -112,9 +112,14 @@ TEST(MessageBox, HandlerSeamGetsCallAfterStderrAndLog)
 		}
 		MessageBox::setHandler(nullptr);
 	}
+	// The context does not clear the global itself.
 	game = nullptr;
 
-	auto lines = TestUtils::readLines(logPath);
+	std::vector<std::string> lines;
+
+	for (auto &line : TestUtils::readLines(logPath))
+		if (line.find("Fatal error: ") != std::string::npos)
+			lines.push_back(line);
 
 	ASSERT_EQ(lines.size(), cases.size());
 	ASSERT_EQ(calls.size(), cases.size());

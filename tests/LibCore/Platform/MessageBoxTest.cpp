@@ -9,7 +9,7 @@
 #include "Utils.hpp"
 #include "TestUtils.hpp"
 #include "ScopedEnv.hpp"
-#include "DriverLeaks.hpp"
+#include "../ContextFixture.hpp"
 
 using namespace Emberlattice;
 using Platform::MessageBox;
@@ -79,28 +79,16 @@ namespace
 		event.mouseButton.y = static_cast<int>(at.y);
 		return event;
 	}
-
-	sf::Image capture(sf::RenderWindow &window)
-	{
-		sf::Texture texture;
-
-		texture.create(window.getSize().x, window.getSize().y);
-		texture.update(window);
-		return texture.copyToImage();
-	}
 }
 
 TEST(MessageBox, HandlerSeamGetsCallAfterStderrAndLog)
 {
-	TestUtils::TempDir dir;
-	auto logPath = dir.file("test.log");
+	TestUtils::Context context;
 	std::vector<Call> calls;
 	struct Case { int style; std::string tag; };
 	std::vector<Case> cases = {{16, "[ERROR]"}, {48, "[WARN]"}, {64, "[INFO]"}, {0, "[INFO]"}};
 
 	{
-		Game context(logPath);
-
 		MessageBox::setHandler([&calls](auto &title, auto &text, int style, sf::RenderWindow *owner) {
 			calls.push_back({title, text, style, owner});
 			return 7;
@@ -112,12 +100,9 @@ TEST(MessageBox, HandlerSeamGetsCallAfterStderrAndLog)
 		}
 		MessageBox::setHandler(nullptr);
 	}
-	// The context does not clear the global itself.
-	game = nullptr;
-
 	std::vector<std::string> lines;
 
-	for (auto &line : TestUtils::readLines(logPath))
+	for (auto &line : context.finish())
 		if (line.find("Fatal error: ") != std::string::npos)
 			lines.push_back(line);
 
@@ -155,7 +140,7 @@ TEST(MessageBox, WindowClosesOnlyOnItsButtonOrKeys)
 			return std::vector<sf::Event>{};
 		},
 		[&](sf::RenderWindow &window) {
-			auto image = capture(window);
+			auto image = TestUtils::capture(window);
 
 			iconColor = image.getPixel(Platform::MessageBoxWindow::margin + 4, Platform::MessageBoxWindow::margin + Platform::MessageBoxWindow::iconSize / 2);
 			backgroundColor = image.getPixel(size.x - 2, 2);
@@ -179,8 +164,7 @@ TEST(MessageBox, WindowClosesOnlyOnItsButtonOrKeys)
 	});
 	std::string text = "Debug Assertion game->font.loadFromFile(\"assets/fonts/game.ttf\") failed in src/Game/main.cpp at line 120 in void run()";
 
-	DriverLeaks driver;
-
+	TestUtils::keepGraphicsDriverLoaded();
 	testing::internal::CaptureStderr();
 	EXPECT_EQ(Utils::dispMsg("Fatal error", text, 16, nullptr), 1);
 	testing::internal::GetCapturedStderr();
@@ -198,7 +182,8 @@ TEST(MessageBox, WindowClosesOnReturnEscapeAndCloseButton)
 	if (!Platform::hasDisplay())
 		GTEST_SKIP() << "no display";
 
-	DriverLeaks driver;
+	TestUtils::keepGraphicsDriverLoaded();
+
 	sf::Event closed{};
 
 	closed.type = sf::Event::Closed;

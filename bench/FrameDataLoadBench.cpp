@@ -1,0 +1,150 @@
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include "Resources/Assets/FrameData.hpp"
+#include "Resources/Game.hpp"
+
+// Loading a large move file against parsing the same bytes, with the sprites already decoded.
+// Run from the repository root, where the context finds its basic sounds.
+namespace
+{
+	using Emberlattice::FrameData;
+
+	constexpr unsigned actions = 300;
+	constexpr unsigned blocks = 3;
+	constexpr unsigned frames = 8;
+
+	nlohmann::json box(std::mt19937 &random)
+	{
+		return {{"left", static_cast<int>(random() % 200) - 100}, {"top", random() % 200}, {"width", 10 + random() % 90}, {"height", 10 + random() % 90}};
+	}
+
+	nlohmann::json moveFile()
+	{
+		std::mt19937 random(1);
+		auto file = nlohmann::json::array();
+
+		for (unsigned a = 0; a < actions; a++) {
+			auto action = nlohmann::json::array();
+
+			for (unsigned b = 0; b < blocks; b++) {
+				auto block = nlohmann::json::array();
+
+				for (unsigned f = 0; f < frames; f++) {
+					nlohmann::json frame = {
+						{"sprite", "sprites/" + std::to_string(f) + ".png"},
+						{"offset", {{"x", -64}, {"y", 0}}},
+						{"texture_bounds", {{"left", 0}, {"top", 0}, {"width", 128}, {"height", 128}}},
+						{"hurt_boxes", {box(random), box(random)}},
+						{"hit_boxes", {box(random)}},
+						{"collision_box", box(random)},
+						{"defense_flag", random() & 0x3FFFFFFF},
+						{"offense_flag", (static_cast<uint64_t>(random()) << 3) & 0x7FFFFFFFFULL},
+						{"duration", 1 + random() % 5},
+						{"damage", random() % 1000},
+						{"chip_damage", random() % 100},
+						{"hit_stun", random() % 30},
+						{"block_stun", random() % 20},
+						{"untech", random() % 30},
+						{"guard_damage", random() % 500},
+						{"prorate", 0.9},
+						{"min_prorate", 0.1},
+						{"push_back", -static_cast<int>(random() % 20)},
+						{"push_block", -static_cast<int>(random() % 20)},
+						{"priority", random() % 4},
+						{"mana_gain", random() % 50},
+						{"hit_player_hit_stop", 6},
+						{"hit_opponent_hit_stop", 8},
+						{"speed", {{"x", random() % 10}, {"y", 0}}},
+						{"hit_speed", {{"x", 5}, {"y", 10}}},
+						{"counter_hit_speed", {{"x", 7}, {"y", 14}}},
+						{"rotation", static_cast<double>(random() % 360)},
+					};
+
+					if (f == 0) {
+						frame["sound"] = "assets/sfxs/se/039.ogg";
+						frame["hit_sound"] = std::to_string(1 + random() % 23);
+					}
+					block.push_back(frame);
+				}
+				action.push_back(block);
+			}
+			file.push_back({{"action", a}, {"framedata", action}});
+		}
+		return file;
+	}
+
+	struct Setup {
+		std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ember_bench_" + std::to_string(std::random_device()()));
+		std::string path = (this->folder / "framedata.json").string();
+		std::string text;
+		std::vector<unsigned> sprites;
+		Emberlattice::Game *context;
+
+		Setup()
+		{
+			sf::Image image;
+
+			std::filesystem::create_directories(this->folder / "sprites");
+			image.create(128, 128, sf::Color::Blue);
+			this->context = new Emberlattice::Game((this->folder / "bench.log").string());
+			// Held across the runs, so that sprites are decoded once and never again.
+			for (unsigned f = 0; f < frames; f++) {
+				auto sprite = (this->folder / "sprites" / (std::to_string(f) + ".png")).string();
+
+				image.saveToFile(sprite);
+				this->sprites.push_back(this->context->textureMgr.load(sprite));
+			}
+			this->text = moveFile().dump(4);
+			std::ofstream(this->path, std::ios::binary) << this->text;
+		}
+
+		~Setup()
+		{
+			for (auto handle : this->sprites)
+				this->context->textureMgr.remove(handle);
+			delete this->context;
+			Emberlattice::game = nullptr;
+			std::filesystem::remove_all(this->folder);
+		}
+	};
+
+	Setup &setup()
+	{
+		static Setup instance;
+
+		return instance;
+	}
+
+	void bareParse(benchmark::State &state)
+	{
+		auto &s = setup();
+
+		for (auto _ : state)
+			benchmark::DoNotOptimize(nlohmann::json::parse(s.text));
+		state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
+	}
+
+	void loadFile(benchmark::State &state)
+	{
+		auto &s = setup();
+		FrameData::Palette palette;
+
+		for (auto _ : state) {
+			auto result = FrameData::loadFile(s.path, s.folder.string(), palette);
+
+			benchmark::DoNotOptimize(result);
+			// Releasing the frames is no part of the load.
+			state.PauseTiming();
+			result.clear();
+			state.ResumeTiming();
+		}
+		state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
+	}
+}
+
+BENCHMARK(bareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadFile)->Unit(benchmark::kMillisecond);

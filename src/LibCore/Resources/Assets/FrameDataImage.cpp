@@ -1,0 +1,349 @@
+#include <bit>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include "FrameData.hpp"
+#include "Resources/Game.hpp"
+
+namespace Emberlattice
+{
+	static_assert(std::endian::native == std::endian::little, "state images are little-endian");
+	static_assert(alignof(FrameData::Data) == 1);
+	static_assert(offsetof(FrameData::Data, blockStun) == 0x200);
+	static_assert(offsetof(FrameData::Data, chipDamage) == 0x244);
+	static_assert(offsetof(FrameData::Data, priority) == 0x248);
+	static_assert(offsetof(FrameData::Data, hurtBoxesCount) == 0x24C);
+	static_assert(offsetof(FrameData::Data, hitBoxesCount) == 0x250);
+	static_assert(offsetof(FrameData::Data, dFlag) == 0x254);
+	static_assert(offsetof(FrameData::Data, oFlag) == 0x258);
+	static_assert(offsetof(FrameData::Data, pushBack) == 0x260);
+	static_assert(offsetof(FrameData::Data, rotation) == 0x274);
+	static_assert(offsetof(FrameData::Data, size) == 0x278);
+	static_assert(offsetof(FrameData::Data, offset) == 0x280);
+	static_assert(offsetof(FrameData::Data, counterHitSpeed) == 0x298);
+	static_assert(offsetof(FrameData::Data, gravity) == 0x2A0);
+	static_assert(offsetof(FrameData::Data, snap) == 0x2A8);
+	static_assert(offsetof(FrameData::Data, textureBounds) == 0x2B0);
+	static_assert(offsetof(FrameData::Data, collisionBox) == 0x2C0);
+	static_assert(offsetof(FrameData::Data, hasCollisionBox) == 0x2D0);
+	static_assert(offsetof(FrameData::Data, hasSnap) == 0x2D3);
+
+	namespace
+	{
+		constexpr size_t boxSize = sizeof(Box);
+		// The box counts end here; nothing of a block can be sized before them.
+		constexpr size_t countsEnd = offsetof(FrameData::Data, hitBoxesCount) + sizeof(uint32_t);
+
+		size_t blockSize(const FrameData::Data &data)
+		{
+			return sizeof(FrameData::Data) + boxSize * (static_cast<size_t>(data.hurtBoxesCount) + data.hitBoxesCount);
+		}
+
+		std::string pathText(const FrameData::Data &data)
+		{
+			return std::string(data.texturePath, strnlen(data.texturePath, sizeof(data.texturePath)));
+		}
+
+		Box boxAt(const void *data, size_t index)
+		{
+			Box box;
+
+			std::memcpy(&box, static_cast<const char *>(data) + sizeof(FrameData::Data) + index * boxSize, boxSize);
+			return box;
+		}
+
+		std::string text(const std::string &value) { return value; }
+		std::string text(uint8_t value) { return std::to_string(value); }
+		std::string text(uint32_t value) { return std::to_string(value); }
+		std::string text(uint64_t value) { return std::to_string(value); }
+		std::string text(int32_t value) { return std::to_string(value); }
+
+		std::string text(float value)
+		{
+			char buffer[64];
+
+			snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(value));
+			return buffer;
+		}
+
+		template<typename T>
+		std::string text(Vector2<T> value)
+		{
+			return text(value.x) + ", " + text(value.y);
+		}
+
+		template<typename T>
+		constexpr bool isPair = false;
+		template<typename T>
+		constexpr bool isPair<Vector2<T>> = true;
+
+		// A line's value: a pair closes its own parenthesis, its label opened it.
+		template<typename T>
+		std::string value(T v)
+		{
+			if constexpr (isPair<T>)
+				return text(v) + ")";
+			else
+				return text(v);
+		}
+
+		template<typename T>
+		std::string difference(T a, T b)
+		{
+			if constexpr (isPair<T>)
+				return text(a) + ") vs (" + text(b) + ")";
+			else
+				return text(a) + " vs " + text(b);
+		}
+
+		// Calls row(label, value of a, value of b, comparable) for every field, in dump order.
+		// comparable is false for an optional field that one of the two blocks lacks.
+		template<typename F>
+		void forEachField(const FrameData::Data &a, const FrameData::Data &b, F &&row)
+		{
+			row("FrameData::texturePath: ", pathText(a), pathText(b), true);
+			row("FrameData::blockStun: ", a.blockStun, b.blockStun, true);
+			row("FrameData::hitStun: ", a.hitStun, b.hitStun, true);
+			row("FrameData::untech: ", a.untech, b.untech, true);
+			row("FrameData::guardDmg: ", a.guardDmg, b.guardDmg, true);
+			row("FrameData::duration: ", a.duration, b.duration, true);
+			row("FrameData::specialMarker: ", a.specialMarker, b.specialMarker, true);
+			row("FrameData::neutralLimit: ", a.neutralLimit, b.neutralLimit, true);
+			row("FrameData::voidLimit: ", a.voidLimit, b.voidLimit, true);
+			row("FrameData::spiritLimit: ", a.spiritLimit, b.spiritLimit, true);
+			row("FrameData::matterLimit: ", a.matterLimit, b.matterLimit, true);
+			row("FrameData::manaGain: ", a.manaGain, b.manaGain, true);
+			row("FrameData::manaCost: ", a.manaCost, b.manaCost, true);
+			row("FrameData::hitPlayerHitStop: ", a.hitPlayerHitStop, b.hitPlayerHitStop, true);
+			row("FrameData::hitOpponentHitStop: ", a.hitOpponentHitStop, b.hitOpponentHitStop, true);
+			row("FrameData::blockPlayerHitStop: ", a.blockPlayerHitStop, b.blockPlayerHitStop, true);
+			row("FrameData::blockOpponentHitStop: ", a.blockOpponentHitStop, b.blockOpponentHitStop, true);
+			row("FrameData::damage: ", a.damage, b.damage, true);
+			row("FrameData::chipDamage: ", a.chipDamage, b.chipDamage, true);
+			row("FrameData::priority: ", a.priority, b.priority, a.hasPriority && b.hasPriority);
+			row("FrameData::hurtBoxesCount: ", a.hurtBoxesCount, b.hurtBoxesCount, true);
+			row("FrameData::hitBoxesCount: ", a.hitBoxesCount, b.hitBoxesCount, true);
+			row("FrameData::dFlag: ", a.dFlag, b.dFlag, true);
+			row("FrameData::oFlag: ", a.oFlag, b.oFlag, true);
+			row("FrameData::pushBack: ", a.pushBack, b.pushBack, true);
+			row("FrameData::pushBlock: ", a.pushBlock, b.pushBlock, true);
+			row("FrameData::subObjectSpawn: ", a.subObjectSpawn, b.subObjectSpawn, true);
+			row("FrameData::prorate: ", a.prorate, b.prorate, true);
+			row("FrameData::minProrate: ", a.minProrate, b.minProrate, true);
+			row("FrameData::rotation: ", a.rotation, b.rotation, true);
+			row("FrameData::hasCollisionBox: ", a.hasCollisionBox, b.hasCollisionBox, true);
+			row("FrameData::hasPriority: ", a.hasPriority, b.hasPriority, true);
+			row("FrameData::hasGravity: ", a.hasGravity, b.hasGravity, true);
+			row("FrameData::hasSnap: ", a.hasSnap, b.hasSnap, true);
+			row("FrameData::textureBounds::pos: (", a.textureBounds.pos, b.textureBounds.pos, true);
+			row("FrameData::textureBounds::size: (", a.textureBounds.size, b.textureBounds.size, true);
+
+			bool boxes = a.hasCollisionBox && b.hasCollisionBox;
+
+			row("FrameData::collisionBox::pos: (", a.collisionBox.pos, b.collisionBox.pos, boxes);
+			row("FrameData::collisionBox::size: (", a.collisionBox.size, b.collisionBox.size, boxes);
+			row("FrameData::size: (", a.size, b.size, true);
+			row("FrameData::offset: (", a.offset, b.offset, true);
+			row("FrameData::speed: (", a.speed, b.speed, true);
+			row("FrameData::hitSpeed: (", a.hitSpeed, b.hitSpeed, true);
+			row("FrameData::counterHitSpeed: (", a.counterHitSpeed, b.counterHitSpeed, true);
+			row("FrameData::gravity: (", a.gravity, b.gravity, a.hasGravity && b.hasGravity);
+			row("FrameData::snap: (", a.snap, b.snap, a.hasSnap && b.hasSnap);
+		}
+
+		// Calls row(label, box of a, box of b) for every hurt box, then every hit box; both blocks hold the same counts.
+		template<typename F>
+		void forEachBox(const FrameData::Data &a, const void *boxesA, const void *boxesB, F &&row)
+		{
+			for (size_t i = 0; i < a.hurtBoxesCount + static_cast<size_t>(a.hitBoxesCount); i++) {
+				bool hurt = i < a.hurtBoxesCount;
+				auto name = std::string(hurt ? "FrameData::hurtBoxes[" : "FrameData::hitBoxes[") +
+					std::to_string(hurt ? i : i - a.hurtBoxesCount) + "]::";
+				auto boxA = boxAt(boxesA, i);
+				auto boxB = boxAt(boxesB, i);
+
+				row(name + "pos: (", boxA.pos, boxB.pos);
+				row(name + "size: (", boxA.size, boxB.size);
+			}
+		}
+	}
+
+	unsigned FrameData::getBufferSize() const
+	{
+		return sizeof(Data) + boxSize * (this->hurtBoxes.size() + this->hitBoxes.size());
+	}
+
+	void FrameData::copyToBuffer(void *data) const
+	{
+		auto dat = static_cast<Data *>(data);
+		auto boxes = static_cast<char *>(data) + sizeof(Data);
+
+		game->logger.verbose("Saving FrameData (Data size: " + std::to_string(this->getBufferSize()) + ") @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
+		std::memset(data, 0, sizeof(Data));
+		std::memcpy(dat->texturePath, this->texturePath.data(), std::min(this->texturePath.size(), sizeof(dat->texturePath)));
+		dat->blockStun = this->blockStun;
+		dat->hitStun = this->hitStun;
+		dat->untech = this->untech;
+		dat->guardDmg = this->guardDmg;
+		dat->duration = this->duration;
+		dat->specialMarker = this->specialMarker;
+		dat->neutralLimit = this->neutralLimit;
+		dat->voidLimit = this->voidLimit;
+		dat->spiritLimit = this->spiritLimit;
+		dat->matterLimit = this->matterLimit;
+		dat->manaGain = this->manaGain;
+		dat->manaCost = this->manaCost;
+		dat->hitPlayerHitStop = this->hitPlayerHitStop;
+		dat->hitOpponentHitStop = this->hitOpponentHitStop;
+		dat->blockPlayerHitStop = this->blockPlayerHitStop;
+		dat->blockOpponentHitStop = this->blockOpponentHitStop;
+		dat->damage = this->damage;
+		dat->chipDamage = this->chipDamage;
+		dat->priority = this->priority.value_or(0);
+		dat->hurtBoxesCount = this->hurtBoxes.size();
+		dat->hitBoxesCount = this->hitBoxes.size();
+		dat->dFlag = this->dFlag.flags;
+		dat->oFlag = this->oFlag.flags;
+		dat->pushBack = this->pushBack;
+		dat->pushBlock = this->pushBlock;
+		dat->subObjectSpawn = this->subObjectSpawn;
+		dat->prorate = this->prorate;
+		dat->minProrate = this->minProrate;
+		dat->rotation = this->rotation;
+		dat->size = this->size;
+		dat->offset = this->offset;
+		dat->speed = this->speed;
+		dat->hitSpeed = this->hitSpeed;
+		dat->counterHitSpeed = this->counterHitSpeed;
+		dat->gravity = this->gravity.value_or(Vector2f{});
+		dat->snap = this->snap.value_or(Vector2f{});
+		dat->textureBounds = this->textureBounds;
+		if (this->collisionBox)
+			dat->collisionBox = *this->collisionBox;
+		dat->hasCollisionBox = this->collisionBox != nullptr;
+		dat->hasPriority = this->priority.has_value();
+		dat->hasGravity = this->gravity.has_value();
+		dat->hasSnap = this->snap.has_value();
+		if (!this->hurtBoxes.empty())
+			std::memcpy(boxes, this->hurtBoxes.data(), this->hurtBoxes.size() * boxSize);
+		if (!this->hitBoxes.empty())
+			std::memcpy(boxes + this->hurtBoxes.size() * boxSize, this->hitBoxes.data(), this->hitBoxes.size() * boxSize);
+	}
+
+	void FrameData::restoreFromBuffer(void *data)
+	{
+		auto dat = static_cast<Data *>(data);
+
+		this->texturePath = pathText(*dat);
+
+		auto handle = game->textureMgr.load(this->_folder + "/" + this->texturePath, this->_palette, nullptr);
+
+		// A slave only looks the handle up; a master keeps the reference and drops its old one.
+		if (this->_slave)
+			game->textureMgr.remove(handle);
+		else
+			game->textureMgr.remove(this->textureHandle);
+		this->textureHandle = handle;
+		this->blockStun = dat->blockStun;
+		this->hitStun = dat->hitStun;
+		this->untech = dat->untech;
+		this->guardDmg = dat->guardDmg;
+		this->duration = dat->duration;
+		this->specialMarker = dat->specialMarker;
+		this->neutralLimit = dat->neutralLimit;
+		this->voidLimit = dat->voidLimit;
+		this->spiritLimit = dat->spiritLimit;
+		this->matterLimit = dat->matterLimit;
+		this->manaGain = dat->manaGain;
+		this->manaCost = dat->manaCost;
+		this->hitPlayerHitStop = dat->hitPlayerHitStop;
+		this->hitOpponentHitStop = dat->hitOpponentHitStop;
+		this->blockPlayerHitStop = dat->blockPlayerHitStop;
+		this->blockOpponentHitStop = dat->blockOpponentHitStop;
+		this->damage = dat->damage;
+		this->chipDamage = dat->chipDamage;
+		this->dFlag.flags = dat->dFlag;
+		this->oFlag.flags = dat->oFlag;
+		this->pushBack = dat->pushBack;
+		this->pushBlock = dat->pushBlock;
+		this->subObjectSpawn = dat->subObjectSpawn;
+		this->prorate = dat->prorate;
+		this->minProrate = dat->minProrate;
+		this->rotation = dat->rotation;
+		this->size = dat->size;
+		this->offset = dat->offset;
+		this->speed = dat->speed;
+		this->hitSpeed = dat->hitSpeed;
+		this->counterHitSpeed = dat->counterHitSpeed;
+		this->textureBounds = dat->textureBounds;
+
+		Box *box = dat->hasCollisionBox ? new Box(dat->collisionBox) : nullptr;
+
+		if (this->_slave) {
+			delete this->_restoredBox;
+			this->_restoredBox = box;
+		} else
+			delete this->collisionBox;
+		this->collisionBox = box;
+		this->gravity.reset();
+		this->snap.reset();
+		this->priority.reset();
+		if (dat->hasGravity)
+			this->gravity = dat->gravity;
+		if (dat->hasSnap)
+			this->snap = dat->snap;
+		if (dat->hasPriority)
+			this->priority = dat->priority;
+		this->hurtBoxes.resize(dat->hurtBoxesCount);
+		this->hitBoxes.resize(dat->hitBoxesCount);
+		for (size_t i = 0; i < this->hurtBoxes.size(); i++)
+			this->hurtBoxes[i] = boxAt(data, i);
+		for (size_t i = 0; i < this->hitBoxes.size(); i++)
+			this->hitBoxes[i] = boxAt(data, this->hurtBoxes.size() + i);
+		game->logger.verbose("Restored FrameData @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
+	}
+
+	size_t FrameData::printContent(const char *msgStart, void *data, unsigned startOffset, size_t dataSize)
+	{
+		auto dat = static_cast<const Data *>(data);
+		std::string prefix = msgStart;
+		// Until the counts are known to lie inside the input, the block is sized without boxes.
+		uint64_t end = static_cast<uint64_t>(startOffset) + sizeof(Data);
+
+		game->logger.info("FrameData @" + std::to_string(startOffset));
+		if (startOffset + countsEnd <= dataSize)
+			end = startOffset + blockSize(*dat);
+		if (end > dataSize) {
+			game->logger.warn("Object is " + std::to_string(end - dataSize) + " bytes bigger than input");
+			game->logger.fatal("Invalid input frame");
+			return 0;
+		}
+		forEachField(*dat, *dat, [&](const std::string &label, auto a, auto, bool) {
+			game->logger.info(prefix + label + value(a));
+		});
+		forEachBox(*dat, data, data, [&](const std::string &label, auto a, auto) {
+			game->logger.info(prefix + label + value(a));
+		});
+		return blockSize(*dat);
+	}
+
+	size_t FrameData::printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset)
+	{
+		auto dat1 = static_cast<const Data *>(data1);
+		auto dat2 = static_cast<const Data *>(data2);
+		std::string prefix = msgStart;
+
+		game->logger.info("FrameData @" + std::to_string(startOffset));
+		forEachField(*dat1, *dat2, [&](const std::string &label, auto a, auto b, bool comparable) {
+			if (comparable && a != b)
+				game->logger.fatal(prefix + label + difference(a, b));
+		});
+		if (dat1->hurtBoxesCount != dat2->hurtBoxesCount || dat1->hitBoxesCount != dat2->hitBoxesCount)
+			return 0;
+		forEachBox(*dat1, data1, data2, [&](const std::string &label, auto a, auto b) {
+			if (a != b)
+				game->logger.fatal(prefix + label + difference(a, b));
+		});
+		return blockSize(*dat1);
+	}
+}

@@ -10,13 +10,14 @@
 #include <SFML/Graphics/Image.hpp>
 #include "Resources/Assets/FrameData.hpp"
 #include "Resources/Game.hpp"
-#include "TestUtils.hpp"
+#include "ContextFixture.hpp"
 
 /// A context logging into a temporary folder that holds a 64 x 32 sprite "sprite.png" and two sounds.
 /// Reference counts are read by releasing a handle until its resource is gone, so they end a test's use of it.
 class FrameDataTest : public testing::Test {
 protected:
-	TestUtils::TempDir dir;
+	TestUtils::Context context;
+	const TestUtils::TempDir &dir = context.dir;
 	std::string folder = dir.path().string();
 	std::string hitSound = dir.file("hit.wav");
 	Emberlattice::FrameData::Palette noPalette;
@@ -32,28 +33,14 @@ protected:
 		ASSERT_TRUE(sound.loadFromSamples(samples.data(), samples.size(), 1, 44100));
 		ASSERT_TRUE(sound.saveToFile(this->hitSound));
 		ASSERT_TRUE(sound.saveToFile(dir.file("probe.wav")));
-		new Emberlattice::Game(dir.file("test.log"));
-	}
-
-	void TearDown() override
-	{
-		this->closeGame();
-	}
-
-	void closeGame()
-	{
-		delete Emberlattice::game;
-		Emberlattice::game = nullptr;
 	}
 
 	/// Closes the context and returns the messages logged after the last mark, each with its level tag.
 	std::vector<std::string> logSinceMark()
 	{
-		this->closeGame();
-
 		std::vector<std::string> result;
 
-		for (auto &line : TestUtils::readLines(dir.file("test.log"))) {
+		for (auto &line : this->context.finish()) {
 			auto message = line.substr(line.find("][", 12) + 1);
 
 			if (message == "[INFO]: -- mark --")

@@ -297,6 +297,10 @@ TEST_F(FrameDataTest, LoadFileRejectsWhatIsNotStrictJson)
 		TestUtils::writeFile(path, text);
 		EXPECT_THROW(FrameData::loadFile(path, this->folder, this->noPalette), nlohmann::json::parse_error) << text;
 	}
+	// Deep nesting is parsed and released without recursion, and fails as any other misplaced array.
+	TestUtils::writeFile(path, std::string(200000, '[') + std::string(200000, ']'));
+	expectAssertion(thrown([&] { FrameData::loadFile(path, this->folder, this->noPalette); }), "val.is_object()",
+		"static Emberlattice::FrameData::ActionMap Emberlattice::FrameData::loadFileJson(");
 	EXPECT_TRUE(TestUtils::endsWith(thrown([&] { FrameData::loadFile(dir.file("none.json"), this->folder, this->noPalette); }),
 		"Cannot stat " + dir.file("none.json") + ": No such file or directory"));
 }

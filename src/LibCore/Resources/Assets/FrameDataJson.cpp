@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>

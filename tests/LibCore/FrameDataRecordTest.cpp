@@ -15,6 +15,25 @@ TEST(Box, ConvertsToIntRect)
 	EXPECT_EQ(static_cast<sf::IntRect>(box), sf::IntRect(-5, 10, 20, 30));
 }
 
+TEST(FrameDataWithoutContext, RecordsHoldingNothingNeedNoContext)
+{
+	ASSERT_EQ(game, nullptr);
+
+	FrameData a;
+
+	a.collisionBox = new Box{{1, 2}, {3, 4}};
+
+	FrameData b(a);
+
+	b = a;
+	b.setSlave(true);
+	b = a;
+	b.setSlave(false);
+	ASSERT_NE(b.collisionBox, nullptr);
+	EXPECT_NE(b.collisionBox, a.collisionBox);
+	EXPECT_EQ(*b.collisionBox, *a.collisionBox);
+}
+
 namespace
 {
 	struct DefensiveBit { void (*set)(DefensiveFlags &); const char *name; };

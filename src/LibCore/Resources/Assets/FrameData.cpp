@@ -101,18 +101,25 @@ namespace Emberlattice
 		this->snap = other.snap;
 	}
 
+	// Handle 0 holds nothing: a record without resources never needs the context.
 	void FrameData::_takeReferences() const
 	{
-		game->textureMgr.addRef(this->textureHandle);
-		game->soundMgr.addRef(this->soundHandle);
-		game->soundMgr.addRef(this->hitSoundHandle);
+		if (this->textureHandle)
+			game->textureMgr.addRef(this->textureHandle);
+		if (this->soundHandle)
+			game->soundMgr.addRef(this->soundHandle);
+		if (this->hitSoundHandle)
+			game->soundMgr.addRef(this->hitSoundHandle);
 	}
 
 	void FrameData::_releaseReferences() const
 	{
-		game->textureMgr.remove(this->textureHandle);
-		game->soundMgr.remove(this->soundHandle);
-		game->soundMgr.remove(this->hitSoundHandle);
+		if (this->textureHandle)
+			game->textureMgr.remove(this->textureHandle);
+		if (this->soundHandle)
+			game->soundMgr.remove(this->soundHandle);
+		if (this->hitSoundHandle)
+			game->soundMgr.remove(this->hitSoundHandle);
 	}
 
 	void FrameData::setSlave(bool slave)

@@ -28,6 +28,7 @@ protected:
 		sf::SoundBuffer sound;
 		std::vector<sf::Int16> samples(441, 1000);
 
+		TestUtils::keepGraphicsDriverLoaded();
 		image.create(64, 32, sf::Color::Red);
 		ASSERT_TRUE(image.saveToFile(dir.file("sprite.png")));
 		ASSERT_TRUE(sound.loadFromSamples(samples.data(), samples.size(), 1, 44100));

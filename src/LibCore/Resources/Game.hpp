@@ -2,11 +2,15 @@
 #define EMBERLATTICE_GAME_HPP
 
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 #include <SFML/Graphics/Font.hpp>
 #include "../Logger.hpp"
 #include "RandomWrapper.hpp"
+#include "SceneManager.hpp"
 #include "Screen.hpp"
 #include "Assets/FileManager.hpp"
 #include "Assets/SoundManager.hpp"
@@ -14,6 +18,13 @@
 
 namespace Emberlattice
 {
+	class BattleManager;
+	class Connection;
+	class ControllerInput;
+	class IInput;
+	class KeyboardInput;
+	class VirtualController;
+
 	/// Ids of the sounds every context loads at construction.
 	/// The wall bounce and the ground slam play the knockdown sound.
 	enum BasicSound {
@@ -57,12 +68,29 @@ namespace Emberlattice
 		FileManager fileMgr;
 		TextureManager textureMgr;
 		SoundManager soundMgr;
+		std::shared_ptr<VirtualController> virtualController;
+		/// The running match, replaced by the match scenes.
+		std::unique_ptr<BattleManager> battleMgr;
+		std::pair<std::shared_ptr<KeyboardInput>, std::shared_ptr<ControllerInput>> p1Inputs;
+		std::pair<std::shared_ptr<KeyboardInput>, std::shared_ptr<ControllerInput>> p2Inputs;
+		std::pair<std::shared_ptr<KeyboardInput>, std::shared_ptr<ControllerInput>> menuInputs;
+		std::shared_ptr<Connection> connection;
+		SceneManager sceneMgr;
+		/// Held by the game's main loop for each whole frame; nothing else takes it.
+		std::mutex frameLock;
+		/// The local device chosen for online play.
+		std::shared_ptr<IInput> netplayInput;
 
 		/// Builds the services, sets game and loads the basic sounds with their fixed ids.
+		/// When a sound fails, game is null again and the failure propagates.
 		explicit Game(const std::string &loggerPath = "./latest.log");
+		/// Destroys the members in reverse order: the scenes first, the log last but for the generators.
 		~Game();
 		Game(const Game &) = delete;
 		Game &operator=(const Game &) = delete;
+
+		/// Absolute paths of the folders of "assets/characters" that hold a "chr.json", sorted.
+		std::vector<std::string> getCharacters();
 	};
 
 	/// The one context of the process; null while none exists.

@@ -259,6 +259,30 @@ TEST_F(SceneManagerThreaded, WorkerBuildDrawsPreviousSceneThenReleasesItOnMainTh
 	EXPECT_EQ(this->journal.take(), (Texts{"destroy title", "update menu"}));
 }
 
+TEST_F(SceneManagerThreaded, SceneRequestingFromItsOwnUpdateIsThenOnlyDrawn)
+{
+	this->add("title");
+	this->add("menu", false, &this->gate);
+	this->manager->switchScene("title");
+	this->current()->onUpdate = [this] {
+		this->manager->switchScene("menu");
+		this->journal.add("title requested");
+	};
+	this->manager->update();
+	EXPECT_EQ(this->journal.take(), (Texts{"build title", "update title", "title requested"}));
+	// The next step applies the request and updates no scene; the title is only drawn from then on.
+	this->manager->update();
+	ASSERT_TRUE(this->gate.waitReached());
+	this->manager->update();
+	this->manager->render();
+	EXPECT_EQ(this->journal.take(), (Texts{"build menu", "render title"}));
+	this->gate.open();
+	ASSERT_TRUE(this->waitHandOver());
+	this->manager->update();
+	EXPECT_EQ(this->current()->name, "menu");
+	EXPECT_TRUE(this->journal.has("destroy title"));
+}
+
 TEST_F(SceneManagerThreaded, TwoRequestsInOneStepBuildOnlyTheSecond)
 {
 	this->add("title");

@@ -1,0 +1,37 @@
+#ifndef EMBERLATTICE_TGUI_FONT_HPP
+#define EMBERLATTICE_TGUI_FONT_HPP
+
+#include <memory>
+#include <string>
+#include <SFML/Graphics/Font.hpp>
+
+namespace tgui
+{
+	/// A shared SFML font, or nothing (the default).
+	class Font {
+	private:
+		std::shared_ptr<const sf::Font> _font;
+
+	public:
+		Font() = default;
+		Font(std::nullptr_t) {}
+		/// Copies the SFML font
+		Font(const sf::Font &font);
+		/// Loads the font file; throws tgui::Exception when it cannot be loaded
+		Font(const std::string &path);
+		Font(const char *path);
+
+		/// The SFML font, null when there is none
+		const sf::Font *getFont() const { return this->_font.get(); }
+		explicit operator bool() const { return this->_font != nullptr; }
+		bool operator==(const Font &other) const { return this->_font == other._font; }
+	};
+
+	/// Replaces the font of every Gui that has none of its own.
+	void setGlobalFont(const Font &font);
+	/// The font set with setGlobalFont; when none was set, the first of "assets/fonts/game.ttf" and the
+	/// system's DejaVu Sans that loads (loaded once), or no font at all.
+	Font getGlobalFont();
+}
+
+#endif //EMBERLATTICE_TGUI_FONT_HPP

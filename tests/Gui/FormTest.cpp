@@ -1,0 +1,117 @@
+#include <string>
+#include <gtest/gtest.h>
+#include "GuiTestUtils.hpp"
+#include "TestUtils.hpp"
+
+namespace
+{
+	/// The message of the exception thrown when loading the form text, or "" when none is thrown
+	std::string loadError(const TestUtils::TempDir &dir, const std::string &form)
+	{
+		tgui::Gui gui;
+		std::string path = dir.file("form.gui");
+
+		TestUtils::writeFile(path, form);
+		try {
+			gui.loadWidgetsFromFile(path);
+		} catch (const tgui::Exception &e) {
+			return e.what();
+		}
+		return "";
+	}
+}
+
+TEST(FormTest, LoadsNamesTypesNestingAndValues)
+{
+	tgui::Gui gui;
+
+	setGuiArea(gui, 600, 250);
+	gui.add(tgui::Button::create(), "Previous");
+	gui.loadWidgetsFromFile("assets/gui/example.gui");
+
+	// Replaced, and in file order
+	EXPECT_EQ(gui.get("Previous"), nullptr);
+	EXPECT_EQ(gui.getWidgetNames(), (std::vector<sf::String>{"Menu", "Left", "Ok", "List", "Image", "Window"}));
+
+	auto left = gui.get<tgui::Panel>("Left");
+
+	ASSERT_NE(left, nullptr);
+	EXPECT_EQ(left->getWidgetNames(), (std::vector<sf::String>{"Caption", "Name", "Enabled", "Amount", "Count", "Notes"}));
+	// Typed lookups reach nested widgets and give null for another type
+	EXPECT_EQ(gui.get<tgui::EditBox>("Name")->getText(), "Ember");
+	EXPECT_EQ(gui.get<tgui::Button>("Name"), nullptr);
+	EXPECT_EQ(left->get<tgui::EditBox>("Name")->getSize(), sf::Vector2f(200 - 4 - 70, 22));
+	EXPECT_TRUE(gui.get<tgui::CheckBox>("Enabled")->isChecked());
+	EXPECT_EQ(gui.get<tgui::Slider>("Amount")->getMaximum(), 240);
+	EXPECT_EQ(gui.get<tgui::Slider>("Amount")->getValue(), 120);
+	EXPECT_EQ(gui.get<tgui::SpinButton>("Count")->getStep(), 0.5f);
+	EXPECT_EQ(gui.get<tgui::TextBox>("Notes")->getText(), "Two\nlines");
+	EXPECT_EQ(gui.get<tgui::Label>("Caption")->getText(), "Name");
+	EXPECT_TRUE(gui.get<tgui::Picture>("Image")->isIgnoringMouseEvents());
+	EXPECT_EQ(gui.get<tgui::ChildWindow>("Window")->getTitle(), "Window");
+	EXPECT_EQ(gui.get<tgui::MenuBar>("Menu")->getMenuNames(), (std::vector<sf::String>{"File", "Edit"}));
+	EXPECT_EQ(gui.get<tgui::MenuBar>("Menu")->getMenuItems("File"), (std::vector<sf::String>{"Open", "Quit"}));
+	EXPECT_FALSE(gui.get<tgui::MenuBar>("Menu")->getMenuEnabled("Edit"));
+	EXPECT_EQ(gui.get<tgui::Button>("Ok")->getPosition(), sf::Vector2f(230, 40));
+	EXPECT_EQ(gui.get<tgui::Button>("Inner")->getPosition(), sf::Vector2f(40, 38));
+
+	// A shared top-level renderer, and inline ones
+	EXPECT_EQ(left->getRenderer()->getBackgroundColor(), tgui::Color(0x20, 0x40, 0x80));
+	EXPECT_EQ(gui.get<tgui::Button>("Ok")->getRenderer()->getBackgroundColor(), tgui::Color(0xC0, 0x30, 0x20));
+
+	// Loading into a container keeps the other widgets when asked
+	auto window = gui.get<tgui::ChildWindow>("Window");
+
+	window->loadWidgetsFromFile("assets/gui/example.gui", false);
+	EXPECT_EQ(window->getWidgets().size(), 7U);
+	window->loadWidgetsFromFile("assets/gui/example.gui");
+	EXPECT_EQ(window->getWidgets().size(), 6U);
+}
+
+TEST(FormTest, ErrorsNameTheFileAndLineAndKeepTheWidgets)
+{
+	TestUtils::TempDir dir;
+	std::string path = dir.file("form.gui");
+	const std::pair<const char *, const char *> cases[] = {
+		{"Button.A {\n  Text = \"a\";\n}\nSlider.B {\n  Value = x;\n}\n", ":5: Value: expected a number"},
+		{"Panel.P {\n\n  Gizmo.G {\n  }\n}\n", ":3: unexpected section 'Gizmo'"},
+		{"Button.A {\n  Text = \"a\"\n  Size = (1, 2);\n}\n", ":2: missing ';'"},
+		{"Button.A {\n  Position = (\"&.w -\", 0);\n}\n", ":2: Position: Invalid layout"},
+		{"Button.A {\n  Colour = red;\n}\n", ":2: Colour: unknown property of Button"},
+		{"Panel.P {\n  Button.A {\n  }\n", ":1: missing '}'"},
+		{"Button.A {\n}\n}\n", ":3: unexpected '}'"},
+		{"Button.A {\n  Renderer = &nothing;\n}\n", ":2: Renderer: unknown renderer"},
+		{"Button.A {\n  Renderer {\n    BackgroundColor = #12;\n  }\n}\n", ":3: BackgroundColor: Invalid colour"},
+		{"Button.A {\n  Text = \"open\n}\n", ":2: unterminated string"},
+		{"Text = \"a\";\n", ":1: property outside of a widget"},
+	};
+
+	for (auto &[form, expected] : cases) {
+		std::string error = loadError(dir, form);
+
+		EXPECT_NE(error.find(path + expected), std::string::npos) << "got: " << error << "\nexpected: " << expected;
+	}
+
+	tgui::Gui gui;
+
+	gui.add(tgui::Button::create(), "Kept");
+	TestUtils::writeFile(path, "Button.A {\n  Size = 3;\n}\n");
+	EXPECT_THROW(gui.loadWidgetsFromFile(path), tgui::Exception);
+	EXPECT_THROW(gui.loadWidgetsFromFile(dir.file("missing.gui")), tgui::Exception);
+	EXPECT_NE(gui.get("Kept"), nullptr);
+}
+
+TEST(FormTest, CommentsQuotedNamesAndEscapes)
+{
+	TestUtils::TempDir dir;
+	tgui::Gui gui;
+	std::string path = dir.file("form.gui");
+
+	TestUtils::writeFile(path,
+		"// a comment\n"
+		"Label.\"Two words\" { /* inline */ Text = \"say \\\"hi\\\"; {ok}\"; }\n"
+		"EditBox.Box { Size = (100%, 50); DefaultText = \"type\"; }\n");
+	gui.loadWidgetsFromFile(path);
+	EXPECT_EQ(gui.get<tgui::Label>("Two words")->getText(), "say \"hi\"; {ok}");
+	EXPECT_EQ(gui.get<tgui::EditBox>("Box")->getSize(), gui.getContainer()->getSize().x * sf::Vector2f(1, 0) + sf::Vector2f(0, 50));
+}

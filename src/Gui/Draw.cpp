@@ -52,6 +52,14 @@ namespace tgui::Draw
 		target.draw(text, states);
 	}
 
+	void lines(sf::RenderTarget &target, const sf::RenderStates &states, const sf::String &string, const Font &font, unsigned size, const Color &color, sf::Vector2f position)
+	{
+		for (auto &line : lines(string)) {
+			text(target, states, line, font, size, color, position);
+			position.y += lineHeight(font, size);
+		}
+	}
+
 	float textWidth(const sf::String &string, const Font &font, unsigned size, size_t count)
 	{
 		if (!font)

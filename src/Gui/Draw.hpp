@@ -22,6 +22,8 @@ namespace tgui::Draw
 	void texture(sf::RenderTarget &target, const sf::RenderStates &states, const sf::FloatRect &rect, const Texture &texture);
 	/// One line of text whose top-left corner is at the position; nothing without a font
 	void text(sf::RenderTarget &target, const sf::RenderStates &states, const sf::String &text, const Font &font, unsigned size, const Color &color, sf::Vector2f position);
+	/// Text of several lines ('\n' separates them), the first one's top-left corner at the position
+	void lines(sf::RenderTarget &target, const sf::RenderStates &states, const sf::String &text, const Font &font, unsigned size, const Color &color, sf::Vector2f position);
 	/// Width of the text's first n characters (all by default)
 	float textWidth(const sf::String &text, const Font &font, unsigned size, size_t count = sf::String::InvalidPos);
 	/// Height of one line of text

@@ -29,20 +29,22 @@ namespace tgui
 		this->_position = position;
 	}
 
+	sf::Vector2f Widget::_evaluate(const Layout2d &layout, bool &busy) const
+	{
+		// A layout that refers to what is under evaluation reads 0 for it
+		if (busy)
+			return {0, 0};
+		busy = true;
+
+		sf::Vector2f result{layout.x.evaluate(*this, Layout::Axis::X), layout.y.evaluate(*this, Layout::Axis::Y)};
+
+		busy = false;
+		return result;
+	}
+
 	sf::Vector2f Widget::getPosition() const
 	{
-		// A layout that refers to itself reads 0 for the part under evaluation
-		if (this->_evaluatingPosition)
-			return {0, 0};
-		this->_evaluatingPosition = true;
-
-		sf::Vector2f result{
-			this->_position.x.evaluate(*this, Layout::Axis::X),
-			this->_position.y.evaluate(*this, Layout::Axis::Y)
-		};
-
-		this->_evaluatingPosition = false;
-		return result;
+		return this->_evaluate(this->_position, this->_evaluatingPosition);
 	}
 
 	void Widget::setSize(const Layout2d &size)
@@ -53,17 +55,7 @@ namespace tgui
 
 	sf::Vector2f Widget::_layoutSize() const
 	{
-		if (this->_evaluatingSize)
-			return {0, 0};
-		this->_evaluatingSize = true;
-
-		sf::Vector2f result{
-			this->_size.x.evaluate(*this, Layout::Axis::X),
-			this->_size.y.evaluate(*this, Layout::Axis::Y)
-		};
-
-		this->_evaluatingSize = false;
-		return result;
+		return this->_evaluate(this->_size, this->_evaluatingSize);
 	}
 
 	sf::Vector2f Widget::getSize() const

@@ -44,6 +44,7 @@ namespace tgui
 		unsigned _textSize = 13;
 
 		friend class Container;
+		sf::Vector2f _evaluate(const Layout2d &layout, bool &busy) const;
 
 	protected:
 		bool _mouseHover = false;

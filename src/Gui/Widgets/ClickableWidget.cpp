@@ -5,7 +5,7 @@ namespace tgui
 	ClickableWidget::ClickableWidget(std::string type, std::unique_ptr<WidgetRenderer> renderer) :
 		Widget(std::move(type), std::move(renderer))
 	{
-		for (Signal *signal : {&this->onMousePress, &this->onMouseRelease, &this->onClick})
+		for (Signal *signal : this->_clickSignals())
 			this->_registerSignal(*signal);
 	}
 
@@ -15,7 +15,7 @@ namespace tgui
 		Widget::Ptr self = this->shared_from_this();
 
 		Widget::leftMousePressed(pos);
-		this->onMousePress.emit(this, pos - this->getPosition());
+		this->_emitPress(this, pos - this->getPosition());
 	}
 
 	void ClickableWidget::leftMouseReleased(sf::Vector2f pos)
@@ -24,10 +24,7 @@ namespace tgui
 		sf::Vector2f relative = pos - this->getPosition();
 		bool wasDown = this->_mouseDown;
 
-		this->onMouseRelease.emit(this, relative);
-		if (wasDown) {
-			this->_mouseDown = false;
-			this->onClick.emit(this, relative);
-		}
+		this->_mouseDown = false;
+		this->_emitRelease(this, relative, wasDown);
 	}
 }

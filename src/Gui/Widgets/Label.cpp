@@ -34,15 +34,10 @@ namespace tgui
 	{
 		auto &look = static_cast<const LabelRenderer &>(this->_look());
 		sf::FloatRect rect{this->getPosition(), this->getSize()};
-		Font font = this->getFont();
-		float y = rect.top;
 
 		Draw::rect(target, states, rect, look.getBackgroundColor());
 		Draw::borders(target, states, rect, look.getBorders(), look.getBorderColor());
-		for (auto &line : Draw::lines(this->_text)) {
-			Draw::text(target, states, line, font, this->getTextSize(), look.getTextColor().orElse(Color(60, 60, 60)), {rect.left + 2, y});
-			y += Draw::lineHeight(font, this->getTextSize());
-		}
+		Draw::lines(target, states, this->_text, this->getFont(), this->getTextSize(), look.getTextColor().orElse(Color(60, 60, 60)), {rect.left + 2, rect.top});
 	}
 
 	void Label::_loadProperty(const std::string &key, const std::string &value, LoadContext &context)

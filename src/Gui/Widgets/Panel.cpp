@@ -6,7 +6,7 @@ namespace tgui
 	Panel::Panel(std::string type, std::unique_ptr<WidgetRenderer> renderer, const Layout2d &size) :
 		Container(std::move(type), std::move(renderer))
 	{
-		for (Signal *signal : {&this->onMousePress, &this->onMouseRelease, &this->onClick})
+		for (Signal *signal : this->_clickSignals())
 			this->_registerSignal(*signal);
 		this->setSize(size);
 	}
@@ -46,7 +46,7 @@ namespace tgui
 		Widget::Ptr self = this->shared_from_this();
 
 		Container::leftMousePressed(pos);
-		this->onMousePress.emit(this, pos - this->getPosition());
+		this->_emitPress(this, pos - this->getPosition());
 	}
 
 	void Panel::leftMouseReleased(sf::Vector2f pos)
@@ -55,11 +55,8 @@ namespace tgui
 		bool wasDown = this->_mouseDown;
 
 		Container::leftMouseReleased(pos);
-		this->onMouseRelease.emit(this, pos - this->getPosition());
-		if (wasDown) {
-			this->_mouseDown = false;
-			this->onClick.emit(this, pos - this->getPosition());
-		}
+		this->_mouseDown = false;
+		this->_emitRelease(this, pos - this->getPosition(), wasDown);
 	}
 
 	void Panel::_drawFrame(sf::RenderTarget &target, const sf::RenderStates &states) const

@@ -3,12 +3,13 @@
 
 #include "Gui/Container.hpp"
 #include "Gui/Renderers/PanelRenderer.hpp"
+#include "Gui/Widgets/ClickSignals.hpp"
 
 namespace tgui
 {
 	/// A container with a background and borders. Presses, releases and clicks on it (also on the
 	/// widgets inside it) are reported with the position relative to the panel.
-	class Panel : public Container {
+	class Panel : public Container, public ClickSignals {
 	protected:
 		Panel(std::string type, std::unique_ptr<WidgetRenderer> renderer, const Layout2d &size);
 		sf::FloatRect _clientRect() const override;
@@ -17,10 +18,6 @@ namespace tgui
 
 	public:
 		using Ptr = std::shared_ptr<Panel>;
-
-		SignalVector2f onMousePress{"MousePressed"};
-		SignalVector2f onMouseRelease{"MouseReleased"};
-		SignalVector2f onClick{"Clicked"};
 
 		explicit Panel(const Layout2d &size = {"100%", "100%"});
 		static Ptr create(const Layout2d &size = {"100%", "100%"});

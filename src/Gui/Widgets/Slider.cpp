@@ -1,14 +1,11 @@
 #include "Gui/Draw.hpp"
-#include "Gui/Loading/Deserializer.hpp"
 #include "Gui/Widgets/Slider.hpp"
 
 namespace tgui
 {
 	Slider::Slider(float minimum, float maximum) :
-		Widget("Slider", std::make_unique<SliderRenderer>()),
-		_range(*this, this->onValueChange, minimum, maximum)
+		RangedWidget("Slider", std::make_unique<SliderRenderer>(), minimum, maximum)
 	{
-		this->_registerSignal(this->onValueChange);
 		this->setSize(200, 16);
 	}
 
@@ -86,11 +83,5 @@ namespace tgui
 		}
 		Draw::rect(target, states, thumb, (hover ? look.getThumbColorHover() : Color()).orElse(look.getThumbColor().orElse(Color(245, 245, 245))));
 		Draw::borders(target, states, thumb, look.getBorders(), look.getBorderColor().orElse(Color(60, 60, 60)));
-	}
-
-	void Slider::_loadProperty(const std::string &key, const std::string &value, LoadContext &context)
-	{
-		if (!this->_range.loadProperty(key, value))
-			Widget::_loadProperty(key, value, context);
 	}
 }

@@ -1,15 +1,12 @@
 #include <SFML/Graphics/ConvexShape.hpp>
 #include "Gui/Draw.hpp"
-#include "Gui/Loading/Deserializer.hpp"
 #include "Gui/Widgets/SpinButton.hpp"
 
 namespace tgui
 {
 	SpinButton::SpinButton(float minimum, float maximum) :
-		ClickableWidget("SpinButton", std::make_unique<SpinButtonRenderer>()),
-		_range(*this, this->onValueChange, minimum, maximum)
+		RangedWidget("SpinButton", std::make_unique<SpinButtonRenderer>(), minimum, maximum)
 	{
-		this->_registerSignal(this->onValueChange);
 		this->setSize(20, 42);
 	}
 
@@ -80,11 +77,5 @@ namespace tgui
 			triangle.setFillColor(arrow);
 			target.draw(triangle, states);
 		}
-	}
-
-	void SpinButton::_loadProperty(const std::string &key, const std::string &value, LoadContext &context)
-	{
-		if (!this->_range.loadProperty(key, value))
-			Widget::_loadProperty(key, value, context);
 	}
 }

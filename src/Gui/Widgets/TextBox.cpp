@@ -56,13 +56,7 @@ namespace tgui
 		if (clipping.isEmpty())
 			return;
 
-		Font font = this->getFont();
-		float y = area.top + 2;
-
-		for (auto &line : Draw::lines(this->_text)) {
-			Draw::text(target, states, line, font, this->getTextSize(), look.getTextColor().orElse(Color(60, 60, 60)), {area.left + 4, y});
-			y += Draw::lineHeight(font, this->getTextSize());
-		}
+		Draw::lines(target, states, this->_text, this->getFont(), this->getTextSize(), look.getTextColor().orElse(Color(60, 60, 60)), {area.left + 4, area.top + 2});
 	}
 
 	void TextBox::_loadProperty(const std::string &key, const std::string &value, LoadContext &context)

@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Context.hpp>
 #include "GuiTestUtils.hpp"
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace
 {
-	/// The software GL driver keeps a few allocations of drawing for good; they are not the layer's
-	class DriverAllocations {
-	public:
-#if defined(__SANITIZE_ADDRESS__)
-		DriverAllocations() { __lsan_disable(); }
-		~DriverAllocations() { __lsan_enable(); }
-#endif
-	};
+	/// One OpenGL context kept to the end of the process, so that the graphics driver stays loaded until
+	/// the leak check, which then tells the driver's own allocations by their library
+	void keepGraphicsDriverLoaded()
+	{
+		static sf::Context *context = new sf::Context;
+
+		(void)context;
+	}
 
 	sf::Image render(tgui::Gui &gui, sf::RenderTexture &texture)
 	{
@@ -27,8 +25,9 @@ namespace
 
 TEST(RenderTest, ExampleFormDrawsPanelButtonAndClipsContent)
 {
-	DriverAllocations driver;
 	sf::RenderTexture texture;
+
+	keepGraphicsDriverLoaded();
 
 	ASSERT_TRUE(texture.create(600, 250));
 
@@ -68,8 +67,9 @@ TEST(RenderTest, ExampleFormDrawsPanelButtonAndClipsContent)
 
 TEST(RenderTest, ChildrenAreClippedToTheirContainer)
 {
-	DriverAllocations driver;
 	sf::RenderTexture texture;
+
+	keepGraphicsDriverLoaded();
 
 	ASSERT_TRUE(texture.create(200, 200));
 

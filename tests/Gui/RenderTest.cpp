@@ -54,6 +54,14 @@ TEST(RenderTest, ExampleFormDrawsPanelButtonAndClipsContent)
 			caption |= image.getPixel(x, y) == sf::Color::White;
 	EXPECT_TRUE(caption);
 
+	// The picture at (230, 150) 40 x 40 shows its image
+	bool picture = false;
+
+	for (unsigned x = 230; x < 270; x++)
+		for (unsigned y = 150; y < 190; y++)
+			picture |= image.getPixel(x, y) != sf::Color(1, 2, 3);
+	EXPECT_TRUE(picture);
+
 	// Hovering changes the button's colour
 	gui.handleEvent(GuiEvents::mouse(sf::Event::MouseMoved, 240, 50));
 	image = render(gui, texture);

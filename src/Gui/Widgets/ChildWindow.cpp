@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include "Gui/Draw.hpp"
 #include "Gui/Loading/Deserializer.hpp"
 #include "Gui/Loading/TextUtils.hpp"
@@ -161,13 +163,15 @@ namespace tgui
 			Draw::rect(target, states, close, (this->_closeDown ? button.getBackgroundColorDown() : Color()).orElse(button.getBackgroundColor().orElse(Color(245, 245, 245))));
 			Draw::borders(target, states, close, button.getBorders(), button.getBorderColor().orElse(Color(60, 60, 60)));
 
-			// The cross: two diagonals of small squares
-			Color cross = button.getTextColor().orElse(Color(60, 60, 60));
-			float step = close.width / 8;
+			// The cross: two bars turned by 45 degrees about the button's centre
+			sf::RectangleShape bar({close.width * 0.8f, std::max(1.5f, close.width / 8)});
 
-			for (int i = 2; i < 6; i++) {
-				Draw::rect(target, states, {close.left + i * step, close.top + i * step, step * 1.2f, step * 1.2f}, cross);
-				Draw::rect(target, states, {close.left + (7 - i) * step - step * 0.2f, close.top + i * step, step * 1.2f, step * 1.2f}, cross);
+			bar.setOrigin(bar.getSize() / 2.f);
+			bar.setPosition(close.left + close.width / 2, close.top + close.height / 2);
+			bar.setFillColor(button.getTextColor().orElse(Color(60, 60, 60)));
+			for (float angle : {45.f, -45.f}) {
+				bar.setRotation(angle);
+				target.draw(bar, states);
 			}
 		}
 		this->_drawChildren(target, states);

@@ -1,5 +1,6 @@
 #include <cmath>
-#include "Utils.hpp"
+#include <algorithm>
+#include "Hsl.hpp"
 
 namespace Emberlattice::Utils
 {

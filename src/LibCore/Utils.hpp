@@ -2,11 +2,14 @@
 #define EMBERLATTICE_UTILS_HPP
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include "Gui/TGUI.hpp"
+#include "Hsl.hpp"
 
 namespace Emberlattice::Utils
 {
@@ -20,13 +23,6 @@ namespace Emberlattice::Utils
 	/// File dialog filters: a regular expression over file names (as ".*\.json") and its description.
 	using FileFilters = std::vector<std::pair<std::string, std::string>>;
 
-	/// A colour on a 0 to 240 scale: hue (240 and 0 are the same red), saturation and lightness.
-	struct HSLColor {
-		unsigned char h;
-		unsigned char s;
-		unsigned char l;
-	};
-
 	/// Shows a modal message box over the window (or none) and returns when it is closed.
 	/// The text also goes to standard error and to the log at the level of the style.
 	/// \return 1 (the OK button) once closed, 0 when no box could be shown
@@ -39,10 +35,23 @@ namespace Emberlattice::Utils
 	/// The readable type name of the exception being handled, or "No exception".
 	std::string getLastExceptionName();
 
-	/// The colour with alpha 255.
-	sf::Color HSLtoRGB(const HSLColor &color);
-	/// The colour on the 0 to 240 scale; alpha is ignored.
-	HSLColor RGBtoHSL(const sf::Color &color);
+	/// The theme of the GUI helpers ("assets/gui/themes/Black.txt"), loaded on the first call and kept
+	/// until the process ends; throws tgui::Exception (and tries again next time) when it cannot be loaded.
+	tgui::Theme *getTheme();
+	/// Gives the widget the theme's renderer for its type; a type the theme lacks leaves the widget unchanged.
+	void setRenderer(const std::shared_ptr<tgui::Widget> &widget);
+	/// Opens a modal window centred in the Gui, over a panel that dims everything behind it, and gives it
+	/// the focus. A click on the panel, the close button, Escape or close() removes both and puts the
+	/// Gui's tab-key setting back as it was.
+	/// \param name  the name the window is added under (as "QuitConfirm"), so that callers can find it
+	tgui::ChildWindow::Ptr openWindowWithFocus(tgui::Gui &gui, tgui::Layout width, tgui::Layout height, const std::string &name = "");
+
+	/// Opens the colour picker (form "assets/gui/color.gui") showing the colour; its OK button hands the
+	/// colour of the hexadecimal box, with alpha 255, to the callback (when not empty) and closes it.
+	tgui::ChildWindow::Ptr makeColorPickWindow(tgui::Gui &gui, const std::function<void (sf::Color)> &callback, sf::Color color);
+	/// Opens the number picker (form "assets/gui/slider.gui"); its Ok button hands the slider's value to
+	/// the callback (when not empty) and closes it.
+	tgui::ChildWindow::Ptr makeSliderWindow(tgui::Gui &gui, const std::function<void (float)> &callback, float value, float minimum, float maximum, float step);
 }
 
 #endif //EMBERLATTICE_UTILS_HPP

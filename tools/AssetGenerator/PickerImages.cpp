@@ -2,7 +2,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include "AssetFile.hpp"
 #include "AssetStep.hpp"
-#include "Utils.hpp"
+#include "Hsl.hpp"
 
 // The images of the colour picker: its hue and saturation area and the marker drawn over it.
 namespace

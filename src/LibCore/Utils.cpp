@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include "Utils.hpp"
+#include "Platform/FileChooser.hpp"
 #include "Platform/MessageBox.hpp"
 
 namespace Emberlattice::Utils
@@ -9,6 +10,16 @@ namespace Emberlattice::Utils
 	int dispMsg(const std::string &title, const std::string &text, int style, sf::RenderWindow *window)
 	{
 		return Platform::MessageBox::show(title, text, style, window);
+	}
+
+	std::filesystem::path openFileDialog(const std::string &title, const std::string &startPath, const FileFilters &filters, bool askOverwrite, bool mustExist)
+	{
+		return Platform::FileChooser::show({title, startPath, Platform::FileFilter::fromList(filters), askOverwrite, mustExist});
+	}
+
+	std::filesystem::path saveFileDialog(const std::string &title, const std::string &startPath, const FileFilters &filters)
+	{
+		return openFileDialog(title, startPath, filters, true, false);
 	}
 
 	std::string cleanPath(const std::string &path)

@@ -28,6 +28,16 @@ namespace Emberlattice::Utils
 	/// \return 1 (the OK button) once closed, 0 when no box could be shown
 	int dispMsg(const std::string &title, const std::string &text, int style, sf::RenderWindow *window);
 
+	/// Lets the user choose a file in a modal chooser starting in startPath (a folder, or a file whose
+	/// folder it opens with its name typed in). Files are listed when their name matches the chosen
+	/// filter's expression; "All Files" comes last. The current directory is the same after the call.
+	/// \param askOverwrite  ask before an existing file is chosen (ignored when mustExist is set)
+	/// \param mustExist     only an existing file can be chosen
+	/// \return the chosen file (absolute), empty when the user cancels
+	std::filesystem::path openFileDialog(const std::string &title, const std::string &startPath, const FileFilters &filters, bool askOverwrite = false, bool mustExist = false);
+	/// openFileDialog with the overwrite question and without the existence checks.
+	std::filesystem::path saveFileDialog(const std::string &title, const std::string &startPath, const FileFilters &filters);
+
 	/// Resolves "." and ".." of a path separated by '\' ('/' does not separate); the first component is never removed.
 	std::string cleanPath(const std::string &path);
 	/// Converts UTF-16 (or whole code points) to UTF-8; throws std::range_error on a lone surrogate.

@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <deque>
 #include <gtest/gtest.h>
 #include "Platform/Display.hpp"
 #include "Platform/MessageBox.hpp"
@@ -9,6 +8,7 @@
 #include "Utils.hpp"
 #include "TestUtils.hpp"
 #include "ScopedEnv.hpp"
+#include "ModalScript.hpp"
 #include "../ContextFixture.hpp"
 
 using namespace Emberlattice;
@@ -23,51 +23,6 @@ namespace
 		int style;
 		sf::RenderWindow *owner;
 	};
-
-	/// Answers the windows of one test with scripted events, one step per frame.
-	class Script {
-	public:
-		/// Gets the window and returns the events to deliver in this frame.
-		using Step = std::function<std::vector<sf::Event> (sf::RenderWindow &window)>;
-
-		explicit Script(std::deque<Step> steps) : _steps(std::move(steps))
-		{
-			ModalEvents::setSource([this](sf::RenderWindow &window, sf::Event &event) {
-				if (this->_pending.empty() && !this->_steps.empty()) {
-					auto events = this->_steps.front()(window);
-
-					this->_steps.pop_front();
-					this->_pending.assign(events.begin(), events.end());
-					// Let the window draw once between two steps.
-					if (this->_pending.empty())
-						return false;
-				}
-				if (this->_pending.empty()) {
-					this->framesAfterScript++;
-					return false;
-				}
-				event = this->_pending.front();
-				this->_pending.pop_front();
-				return true;
-			});
-		}
-		~Script() { ModalEvents::setSource(nullptr); }
-
-		int framesAfterScript = 0;
-
-	private:
-		std::deque<Step> _steps;
-		std::deque<sf::Event> _pending;
-	};
-
-	sf::Event key(sf::Keyboard::Key code)
-	{
-		sf::Event event{};
-
-		event.type = sf::Event::KeyPressed;
-		event.key.code = code;
-		return event;
-	}
 
 	sf::Event mouse(sf::Event::EventType type, sf::Vector2f at)
 	{
@@ -134,7 +89,7 @@ TEST(MessageBox, WindowClosesOnlyOnItsButtonOrKeys)
 	sf::Vector2u size;
 	sf::Color iconColor;
 	sf::Color backgroundColor;
-	Script script({
+	ModalScript script({
 		[&](sf::RenderWindow &window) {
 			size = window.getSize();
 			return std::vector<sf::Event>{};
@@ -151,7 +106,7 @@ TEST(MessageBox, WindowClosesOnlyOnItsButtonOrKeys)
 				mouse(sf::Event::MouseButtonReleased, {button.left - 5, button.top + 5}),
 				mouse(sf::Event::MouseButtonPressed, {button.left + 5, button.top + 5}),
 				mouse(sf::Event::MouseButtonReleased, {button.left - 5, button.top + 5}),
-				key(sf::Keyboard::A),
+				ModalScript::key(sf::Keyboard::A),
 			};
 		},
 		[&](sf::RenderWindow &) { return std::vector<sf::Event>{}; },
@@ -187,9 +142,9 @@ TEST(MessageBox, WindowClosesOnReturnEscapeAndCloseButton)
 	sf::Event closed{};
 
 	closed.type = sf::Event::Closed;
-	for (auto event : {key(sf::Keyboard::Return), key(sf::Keyboard::Escape), closed}) {
+	for (auto event : {ModalScript::key(sf::Keyboard::Return), ModalScript::key(sf::Keyboard::Escape), closed}) {
 		sf::RenderWindow owner(sf::VideoMode(400, 300), "owner");
-		Script script({[event](sf::RenderWindow &) { return std::vector<sf::Event>{event}; }});
+		ModalScript script({[event](sf::RenderWindow &) { return std::vector<sf::Event>{event}; }});
 
 		testing::internal::CaptureStderr();
 		EXPECT_EQ(Utils::dispMsg("Warning", "Old settings or corrupted settings detected.", 48, &owner), 1);

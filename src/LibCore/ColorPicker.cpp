@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include "Utils.hpp"
+#include "PickerButtons.hpp"
 
 namespace Emberlattice::Utils
 {
@@ -375,11 +376,7 @@ namespace Emberlattice::Utils
 
 		auto weakWindow = std::weak_ptr<tgui::ChildWindow>(window);
 
-		if (auto cancel = window->get<tgui::Button>("Cancel"))
-			cancel->connect("Clicked", [weakWindow] {
-				if (auto window = weakWindow.lock())
-					window->close();
-			});
+		closeOnClick(window, "Cancel");
 		if (auto ok = window->get<tgui::Button>("OK"))
 			ok->connect("Clicked", [weakWindow, picker, callback] {
 				auto window = weakWindow.lock();

@@ -1,5 +1,6 @@
 #include <sstream>
 #include "Utils.hpp"
+#include "PickerButtons.hpp"
 
 namespace Emberlattice::Utils
 {
@@ -39,11 +40,7 @@ namespace Emberlattice::Utils
 				label->setText(valueText(slider->getValue()));
 		});
 		label->setText(valueText(slider->getValue()));
-		if (auto cancel = window->get<tgui::Button>("Cancel"))
-			cancel->connect("Clicked", [weakWindow] {
-				if (auto window = weakWindow.lock())
-					window->close();
-			});
+		closeOnClick(window, "Cancel");
 		if (auto ok = window->get<tgui::Button>("Ok"))
 			ok->connect("Clicked", [weakWindow, weakSlider, callback] {
 				auto window = weakWindow.lock();

@@ -1,7 +1,6 @@
 #include <functional>
 #include <gtest/gtest.h>
-#include "Gui/GuiTestUtils.hpp"
-#include "Platform/Display.hpp"
+#include "GuiFixture.hpp"
 #include "Utils.hpp"
 
 using namespace Emberlattice;
@@ -15,26 +14,9 @@ namespace
 		Gauge() : Widget("Gauge", std::make_unique<tgui::WidgetRenderer>()) {}
 		void draw(sf::RenderTarget &, sf::RenderStates) const override {}
 	};
-
-	class GuiHelpers : public testing::Test {
-	protected:
-		tgui::Gui gui;
-
-		void SetUp() override
-		{
-			if (!Platform::hasDisplay())
-				GTEST_SKIP() << "no display";
-			setGuiArea(this->gui);
-		}
-
-		sf::Vector2i centreOf(const tgui::Widget::Ptr &widget)
-		{
-			auto p = widget->getAbsolutePosition() + widget->getSize() * 0.5f;
-
-			return {static_cast<int>(p.x), static_cast<int>(p.y)};
-		}
-	};
 }
+
+using GuiHelpers = GuiFixture;
 
 TEST_F(GuiHelpers, ThemeIsLoadedOnceAndGivesRenderersByType)
 {

@@ -1,6 +1,6 @@
 #include <optional>
 #include <gtest/gtest.h>
-#include "Gui/GuiTestUtils.hpp"
+#include "GuiFixture.hpp"
 #include "Platform/Display.hpp"
 #include "Utils.hpp"
 #include "TestUtils.hpp"
@@ -10,16 +10,8 @@ using namespace GuiEvents;
 
 namespace
 {
-	class PickerFixture : public testing::Test {
+	class PickerFixture : public GuiFixture {
 	protected:
-		tgui::Gui gui;
-
-		void SetUp() override
-		{
-			if (!Platform::hasDisplay())
-				GTEST_SKIP() << "no display";
-			setGuiArea(this->gui);
-		}
 
 		template<typename T>
 		std::shared_ptr<T> widget(const std::string &name)
@@ -28,16 +20,6 @@ namespace
 
 			EXPECT_NE(found, nullptr) << name;
 			return found;
-		}
-
-		void clickOn(const tgui::Widget::Ptr &widget, sf::Vector2f offset = {-1, -1})
-		{
-			if (offset.x < 0)
-				offset = widget->getSize() * 0.5f;
-
-			auto p = widget->getAbsolutePosition() + offset;
-
-			click(this->gui, static_cast<int>(p.x), static_cast<int>(p.y));
 		}
 
 		/// Replaces a box's text by typing, as a user would; Return only when asked.
@@ -64,7 +46,7 @@ namespace
 
 		void SetUp() override
 		{
-			PickerFixture::SetUp();
+			GuiFixture::SetUp();
 			if (this->IsSkipped())
 				return;
 			this->window = Utils::makeColorPickWindow(this->gui, [this](sf::Color c) { this->delivered.push_back(c); }, sf::Color(255, 128, 0, 60));

@@ -144,8 +144,14 @@ namespace tgui
 	class SignalTyped : public Signal {
 	public:
 		explicit SignalTyped(std::string name) : Signal(std::move(name), K) {}
-		/// Runs the handlers with the value (when enabled), as the widget does
-		void emit(const Widget *, const T &value) { this->_emit(&value); }
+		/// Runs the handlers with the value (when enabled), as the widget does. The handlers get a copy,
+		/// which stays valid should one of them destroy the widget that held the value.
+		void emit(const Widget *, const T &value)
+		{
+			T copy = value;
+
+			this->_emit(&copy);
+		}
 	};
 
 	using SignalFloat = SignalTyped<float, Signal::Kind::Float>;

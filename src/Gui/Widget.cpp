@@ -230,8 +230,13 @@ namespace tgui
 			this->setVisible(Deserializer::toBool(value));
 		else if (key == "enabled")
 			this->setEnabled(Deserializer::toBool(value));
-		else if (key == "textsize")
-			this->setTextSize(static_cast<unsigned>(Deserializer::toFloat(value)));
+		else if (key == "textsize") {
+			float size = Deserializer::toFloat(value);
+
+			if (!(size >= 1 && size <= 1000))
+				throw Exception("expected a size from 1 to 1000, not '" + value + "'");
+			this->setTextSize(static_cast<unsigned>(size));
+		}
 		else if (key == "renderer") {
 			auto it = context.renderers.find(TextUtils::toLower(TextUtils::trim(value.substr(value.starts_with('&') ? 1 : 0))));
 

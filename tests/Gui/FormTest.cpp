@@ -84,6 +84,7 @@ TEST(FormTest, ErrorsNameTheFileAndLineAndKeepTheWidgets)
 		{"Button.A {\n  Renderer {\n    BackgroundColor = #12;\n  }\n}\n", ":3: BackgroundColor: Invalid colour"},
 		{"Button.A {\n  Text = \"open\n}\n", ":2: unterminated string"},
 		{"Text = \"a\";\n", ":1: property outside of a widget"},
+		{"Label.L {\n  TextSize = -3;\n}\n", ":2: TextSize: expected a size"},
 	};
 
 	for (auto &[form, expected] : cases) {

@@ -394,3 +394,24 @@ TEST_F(InputTest, ScrollablePanelGrowsWithContentAndScrolls)
 	click(this->gui, 20, 15);
 	EXPECT_EQ(log.back(), "top clicked");
 }
+
+TEST_F(InputTest, ChildWindowMovesWithItsTitleBar)
+{
+	auto window = tgui::ChildWindow::create("Drag me");
+	auto below = tgui::Button::create();
+	int clicks = 0;
+
+	below->setSize(800, 600);
+	below->connect("Clicked", [&]{ clicks++; });
+	this->gui.add(below);
+	window->setPosition(100, 100);
+	this->gui.add(window);
+	this->gui.handleEvent(mouse(sf::Event::MouseButtonPressed, 110, 105));
+	this->gui.handleEvent(mouse(sf::Event::MouseMoved, 300, 205));
+	this->gui.handleEvent(mouse(sf::Event::MouseMoved, 310, 215));
+	this->gui.handleEvent(mouse(sf::Event::MouseButtonReleased, 310, 215));
+	EXPECT_EQ(window->getPosition(), sf::Vector2f(300, 210));
+	this->gui.handleEvent(mouse(sf::Event::MouseMoved, 400, 400));
+	EXPECT_EQ(window->getPosition(), sf::Vector2f(300, 210));
+	EXPECT_EQ(clicks, 0);
+}

@@ -106,6 +106,8 @@ namespace tgui
 		sf::FloatRect track = this->_scrollbarRect();
 		float content = this->getContentSize().y;
 
+		if (track.height <= 0)
+			return;
 		// The thumb's centre follows the mouse
 		this->_scrollTo((y - track.top) / track.height * content - this->_visibleHeight() / 2);
 	}

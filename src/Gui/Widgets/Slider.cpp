@@ -25,8 +25,12 @@ namespace tgui
 	{
 		sf::Vector2f local = pos - this->getPosition();
 		sf::Vector2f size = this->getSize();
-		float ratio = this->_vertical() ? 1 - local.y / size.y : local.x / size.x;
 		float span = this->getMaximum() - this->getMinimum();
+
+		if (size.x <= 0 || size.y <= 0)
+			return;
+
+		float ratio = this->_vertical() ? 1 - local.y / size.y : local.x / size.x;
 
 		ratio = ratio < 0 ? 0 : ratio > 1 ? 1 : ratio;
 		this->setValue(this->getMinimum() + ratio * span);

@@ -49,7 +49,7 @@ namespace tgui
 
 			if constexpr (_applicable<F, Applied>(std::make_index_sequence<std::tuple_size_v<Applied>>{}))
 				return [f, bound](const void *value) mutable {
-					std::apply([&](auto &...args) { f(args..., *static_cast<const T *>(value)); }, bound);
+					std::apply([&](auto &...args) { std::invoke(f, args..., *static_cast<const T *>(value)); }, bound);
 				};
 			else
 				return nullptr;
@@ -65,7 +65,7 @@ namespace tgui
 		static std::function<void(const void *)> _plainCaller(F &f, Tuple &bound)
 		{
 			if constexpr (_applicable<F, Tuple>(std::make_index_sequence<std::tuple_size_v<Tuple>>{}))
-				return [f, bound](const void *) mutable { std::apply([&](auto &...args) { f(args...); }, bound); };
+				return [f, bound](const void *) mutable { std::apply([&](auto &...args) { std::invoke(f, args...); }, bound); };
 			else
 				return nullptr;
 		}

@@ -23,6 +23,16 @@ TEST(SignalTest, HandlersGetBoundArgumentsThenTheValueWhenTheyTakeIt)
 	box->setText("abc");
 	EXPECT_EQ(received, "abc");
 
+	// Member functions, with the object bound
+	struct Receiver {
+		float last = 0;
+		void take(float value) { this->last = value; }
+	} receiver;
+
+	slider->connect("ValueChanged", &Receiver::take, &receiver);
+	slider->setValue(6);
+	EXPECT_EQ(receiver.last, 6);
+
 	EXPECT_THROW(slider->connect("NoSuchSignal", []{}), tgui::Exception);
 	EXPECT_THROW(slider->connect("ValueChanged", [](const std::string &, const std::string &){}), tgui::Exception);
 }

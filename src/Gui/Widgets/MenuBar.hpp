@@ -63,7 +63,7 @@ namespace tgui
 		template<typename F, typename... Args>
 		unsigned connectMenuItem(const sf::String &menu, const sf::String &item, F &&handler, Args &&...args)
 		{
-			std::function<void()> call = [f = std::forward<F>(handler), ...bound = std::forward<Args>(args)]() mutable { f(bound...); };
+			std::function<void()> call = [f = std::forward<F>(handler), ...bound = std::forward<Args>(args)]() mutable { std::invoke(f, bound...); };
 
 			return this->onMenuItemClick.connect([menu, item, call](const std::vector<sf::String> &path) {
 				if (path.size() == 2 && path[0] == menu && path[1] == item)

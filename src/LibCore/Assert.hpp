@@ -50,9 +50,12 @@ namespace Emberlattice::AssertDetail
 		using NA = std::decay_t<decltype(na)>;
 		using NB = std::decay_t<decltype(nb)>;
 
-		if constexpr (std::is_integral_v<NA> && std::is_integral_v<NB> && !std::is_same_v<NA, bool> && !std::is_same_v<NB, bool>)
-			return std::cmp_equal(na, nb);
-		else
+		// The built-in a == b, usual arithmetic conversions included, without the sign-compare warning.
+		if constexpr (std::is_arithmetic_v<NA> && std::is_arithmetic_v<NB>) {
+			using Common = std::common_type_t<NA, NB>;
+
+			return static_cast<Common>(na) == static_cast<Common>(nb);
+		} else
 			return na == nb;
 	}
 

@@ -31,6 +31,7 @@ namespace AssertSamples
 	void enumMismatch(unsigned id) { DEBUG_ASSERT_EQ(id, SAMPLE_TWO); }
 	void sizeMismatch(const std::vector<int> &v) { DEBUG_ASSERT_EQ(v.size(), 3); }
 	void negativeMismatch(int v) { DEBUG_ASSERT_EQ(v, -4); }
+	void mixedSigns(unsigned v) { DEBUG_ASSERT_EQ(v, -1); }
 }
 
 namespace
@@ -70,6 +71,8 @@ TEST(Assert, MessageLayoutOfEachForm)
 		 "void AssertSamples::sizeMismatch(const std::vector<int>&)", ": 1 != 3"},
 		{[] { AssertSamples::negativeMismatch(-3); }, "Debug Assertion v == -4 failed in ", "DEBUG_ASSERT_EQ(v, -4)",
 		 "void AssertSamples::negativeMismatch(int)", ": -3 != -4"},
+		{[] { AssertSamples::mixedSigns(0); }, "Debug Assertion v == -1 failed in ", "DEBUG_ASSERT_EQ(v, -1)",
+		 "void AssertSamples::mixedSigns(unsigned int)", ": 0 != -1"},
 	};
 
 	for (auto &c : cases) {
@@ -98,6 +101,16 @@ TEST(Assert, OperandsEvaluatedOnceAndPassingChecksDoNothing)
 
 	DEBUG_ASSERT_MSG(true, detail());
 	EXPECT_EQ(messageBuilt, 0);
+}
+
+TEST(Assert, EqComparesLikeTheBuiltInOperator)
+{
+	// The operands meet under the usual arithmetic conversions, as a == b does.
+	EXPECT_NO_THROW(AssertSamples::mixedSigns(0xFFFFFFFFU));
+	EXPECT_NO_THROW(DEBUG_ASSERT_EQ(static_cast<unsigned char>(200), 200));
+	EXPECT_NO_THROW(DEBUG_ASSERT_EQ(true, 1));
+	EXPECT_NO_THROW(DEBUG_ASSERT_EQ(AssertSamples::SAMPLE_TWO, 2U));
+	EXPECT_THROW(DEBUG_ASSERT_EQ(static_cast<signed char>(-56), 200), _AssertionFailedException);
 }
 
 TEST(Assert, LogsAtFatalLevelOnlyWhileContextExists)

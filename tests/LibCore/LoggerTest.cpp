@@ -1,8 +1,11 @@
+#include <cstdio>
+#include <ctime>
 #include <regex>
 #include <thread>
 #include <gtest/gtest.h>
 #include "Logger.hpp"
 #include "TestUtils.hpp"
+#include "Platform/ScopedEnv.hpp"
 
 using Emberlattice::Logger;
 
@@ -50,6 +53,43 @@ INSTANTIATE_TEST_SUITE_P(All, LoggerLevels, testing::Values(
 ), [](const testing::TestParamInfo<LevelCase> &info) {
 	return info.param.tag.substr(1, info.param.tag.size() - 2);
 });
+
+TEST(Logger, StampIsLocalDayMonthYearThenTime)
+{
+	// Five hours east of UTC, so that a stamp in UTC or with its fields swapped shows.
+	ScopedEnv zone("TZ", "XYZ-5");
+	TestUtils::TempDir dir;
+	auto path = dir.file("test.log");
+	auto expectedStamp = [](std::time_t t) {
+		std::tm utc{};
+		char text[64];
+
+		t += 5 * 3600;
+		gmtime_r(&t, &utc);
+		std::snprintf(text, sizeof(text), "[%02d-%02d-%04d][%02d:%02d:%02d]",
+			utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+		return std::string(text);
+	};
+	auto before = std::time(nullptr);
+
+	{
+		Logger logger(path);
+
+		logger.debug("stamped");
+	}
+
+	auto after = std::time(nullptr);
+	auto lines = TestUtils::readLines(path);
+
+	ASSERT_EQ(lines.size(), 1U);
+
+	auto stamp = lines[0].substr(0, lines[0].find("[DBUG]"));
+	bool matches = false;
+
+	for (auto t = before; t <= after; t++)
+		matches |= stamp == expectedStamp(t);
+	EXPECT_TRUE(matches) << stamp << " expected " << expectedStamp(before);
+}
 
 TEST(Logger, VerboseWritesNothing)
 {

@@ -62,6 +62,15 @@ TEST(FileManager, ListDirectoryAndExists)
 		EXPECT_TRUE(std::filesystem::path(e.path).is_absolute()) << e.path;
 		EXPECT_EQ(e.isDirectory, e.path == dir.file("sub"));
 	}
+
+	// Callers list relative folders ("assets/characters"); the entries still come back absolute.
+	auto relative = std::filesystem::relative(dir.path()).string();
+
+	ASSERT_FALSE(std::filesystem::path(relative).is_absolute());
+	for (auto &e : files.listDirectory(relative)) {
+		EXPECT_TRUE(std::filesystem::path(e.path).is_absolute()) << e.path;
+		EXPECT_TRUE(std::filesystem::equivalent(e.path, dir.path() / std::filesystem::path(e.path).filename())) << e.path;
+	}
 	EXPECT_TRUE(files.exists(dir.file("a.txt")));
 	EXPECT_TRUE(files.exists(dir.file("sub")));
 	EXPECT_FALSE(files.exists(dir.file("nothing")));

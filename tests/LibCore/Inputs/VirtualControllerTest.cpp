@@ -237,3 +237,40 @@ TEST(VirtualControllerLoading, MissingImageStopsTheConstructionAndReleasesTheOth
 	EXPECT_EQ(TestUtils::countLines(lines, "Destroying texture assets/icons/inputs/spirit.png"), 1);
 	EXPECT_EQ(TestUtils::countLines(lines, "Loading file assets/icons/inputs/void.png (assets/icons/inputs/void.png)"), 0);
 }
+
+TEST(VirtualControllerStartUp, BuiltBeforeTheWindowDrawsOnIt)
+{
+	// The game builds the pad before it opens its window.
+	TestUtils::keepGraphicsDriverLoaded();
+
+	TestUtils::Context context;
+
+	testing::internal::CaptureStdout();
+	{
+		auto pad = std::make_unique<VirtualController>();
+
+		game->screen = std::make_unique<Screen>("Virtual controller start-up test");
+
+		auto &window = *game->screen;
+		auto size = window.getSize();
+		auto centre = VirtualControllerLayout::buttonPosition(4) + 72.f;
+		sf::Event touch;
+
+		window.setView(sf::View(sf::FloatRect(0, 0, size.x, size.y)));
+		touch.type = sf::Event::TouchBegan;
+		touch.touch = {0, static_cast<int>(centre.x * size.x / 1680), static_cast<int>(centre.y * size.y / 960)};
+		pad->consumeEvent(touch);
+		EXPECT_TRUE(pad->isPressed(INPUT_A));
+		window.clear(sf::Color::Black);
+		pad->render();
+
+		auto image = TestUtils::capture(window);
+		auto pixel = image.getPixel(touch.touch.x, touch.touch.y);
+
+		EXPECT_GT(pixel.r + pixel.g + pixel.b, 0);
+		pad.reset();
+		game->screen.reset();
+	}
+	context.finish();
+	testing::internal::GetCapturedStdout();
+}

@@ -324,3 +324,26 @@ TEST_P(FrameDataDifference, LogsOnlyDifferingFields)
 INSTANTIATE_TEST_SUITE_P(Cases, FrameDataDifference, testing::ValuesIn(differenceCases), [](auto &info) {
 	return std::string(info.param.name);
 });
+
+TEST_F(FrameDataTest, BlocksLieAtAnyOffsetOfAnImage)
+{
+	auto master = this->frame(sprite(R"("hurt_boxes": [{"left": -1, "top": 2, "width": 3, "height": 4}],)"
+		R"("collision_box": {"left": 1, "top": 1, "width": 1, "height": 1}, "gravity": {"x": 1, "y": 2}, "speed": {"x": 3, "y": 4})"));
+	auto aligned = image(master);
+	// Battle state images put a frame's block right after the bytes of the object before it.
+	std::vector<unsigned char> input(aligned.size() + 3, 0);
+	FrameData cache;
+
+	master.copyToBuffer(input.data() + 3);
+	EXPECT_TRUE(std::equal(aligned.begin(), aligned.end(), input.begin() + 3));
+	cache.setSlave(true);
+	cache = master;
+	cache.restoreFromBuffer(input.data() + 3);
+	EXPECT_EQ(image(cache), aligned);
+	EXPECT_EQ(cache.speed, Emberlattice::Vector2i(3, 4));
+	this->mark();
+	EXPECT_EQ(FrameData::printContent("", input.data() + 3, 3, input.size()), aligned.size());
+	EXPECT_EQ(FrameData::printDifference("", input.data() + 3, aligned.data(), 3), aligned.size());
+	forget(master);
+	EXPECT_EQ(this->logSinceMark().size(), 46U + 2 + 1);
+}

@@ -34,6 +34,13 @@ namespace Emberlattice
 		// The box counts end here; nothing of a block can be sized before them.
 		constexpr size_t countsEnd = offsetof(FrameData::Data, hitBoxesCount) + sizeof(uint32_t);
 
+		/// The fixed part of a block, copied where its fields are aligned: blocks lie at any offset of an image.
+		struct AlignedData {
+			alignas(8) FrameData::Data fields;
+
+			explicit AlignedData(const void *block) { std::memcpy(&this->fields, block, sizeof(this->fields)); }
+		};
+
 		size_t blockSize(const FrameData::Data &data)
 		{
 			return sizeof(FrameData::Data) + boxSize * (static_cast<size_t>(data.hurtBoxesCount) + data.hitBoxesCount);
@@ -175,11 +182,12 @@ namespace Emberlattice
 
 	void FrameData::copyToBuffer(void *data) const
 	{
-		auto dat = static_cast<Data *>(data);
+		alignas(8) Data block;
+		auto dat = &block;
 		auto boxes = static_cast<char *>(data) + sizeof(Data);
 
 		game->logger.verbose("Saving FrameData (Data size: " + std::to_string(this->getBufferSize()) + ") @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
-		std::memset(data, 0, sizeof(Data));
+		std::memset(static_cast<void *>(dat), 0, sizeof(Data));
 		std::memcpy(dat->texturePath, this->texturePath.data(), std::min(this->texturePath.size(), sizeof(dat->texturePath)));
 		dat->blockStun = this->blockStun;
 		dat->hitStun = this->hitStun;
@@ -224,6 +232,7 @@ namespace Emberlattice
 		dat->hasPriority = this->priority.has_value();
 		dat->hasGravity = this->gravity.has_value();
 		dat->hasSnap = this->snap.has_value();
+		std::memcpy(data, dat, sizeof(Data));
 		if (!this->hurtBoxes.empty())
 			std::memcpy(boxes, this->hurtBoxes.data(), this->hurtBoxes.size() * boxSize);
 		if (!this->hitBoxes.empty())
@@ -232,7 +241,8 @@ namespace Emberlattice
 
 	void FrameData::restoreFromBuffer(void *data)
 	{
-		auto dat = static_cast<Data *>(data);
+		AlignedData block{data};
+		auto dat = &block.fields;
 
 		this->texturePath = pathText(*dat);
 
@@ -318,10 +328,13 @@ namespace Emberlattice
 			game->logger.fatal("Invalid input frame");
 			return 0;
 		}
-		forEachField(*dat, *dat, [&](const std::string &label, auto a, auto, bool) {
+
+		AlignedData block{data};
+
+		forEachField(block.fields, block.fields, [&](const std::string &label, auto a, auto, bool) {
 			game->logger.info(prefix + label + value(a));
 		});
-		forEachBox(*dat, data, data, [&](const std::string &label, auto a, auto) {
+		forEachBox(block.fields, data, data, [&](const std::string &label, auto a, auto) {
 			game->logger.info(prefix + label + value(a));
 		});
 		return blockSize(*dat);
@@ -329,8 +342,10 @@ namespace Emberlattice
 
 	size_t FrameData::printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset)
 	{
-		auto dat1 = static_cast<const Data *>(data1);
-		auto dat2 = static_cast<const Data *>(data2);
+		AlignedData block1{data1};
+		AlignedData block2{data2};
+		auto dat1 = &block1.fields;
+		auto dat2 = &block2.fields;
 		std::string prefix = msgStart;
 
 		game->logger.info("FrameData @" + std::to_string(startOffset));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include "ContextFixture.hpp"
@@ -136,19 +137,27 @@ TEST(GameContext, CharactersAreTheFoldersWithChrJson)
 {
 	TestUtils::Context context;
 	auto characters = context.dir.path() / "assets" / "characters";
+	std::vector<std::string> names = {"zeta", "alpha", "mu", "kappa", "beta", "omega"};
 
-	for (auto name : {"zeta", "alpha", "empty"})
+	for (auto &name : names) {
 		fs::create_directories(characters / name);
-	TestUtils::writeFile((characters / "zeta" / "chr.json").string(), "{}");
-	TestUtils::writeFile((characters / "alpha" / "chr.json").string(), "{}");
+		TestUtils::writeFile((characters / name / "chr.json").string(), "{}");
+	}
+	fs::create_directories(characters / "empty");
 	TestUtils::writeFile((characters / "empty" / "notes.txt").string(), "");
 	TestUtils::writeFile((characters / "chr.json").string(), "{}");
 
 	WorkingDirectory cwd(context.dir.path());
+	std::vector<std::string> listed;
 
-	EXPECT_EQ(game->getCharacters(), (std::vector<std::string>{(characters / "alpha").string(), (characters / "zeta").string()}));
-	fs::remove(characters / "zeta" / "chr.json");
-	fs::remove(characters / "alpha" / "chr.json");
+	// The file system's listing order is kept, not sorted.
+	for (auto &entry : fs::directory_iterator(characters))
+		if (std::find(names.begin(), names.end(), entry.path().filename()) != names.end())
+			listed.push_back(entry.path().string());
+	ASSERT_EQ(listed.size(), names.size());
+	EXPECT_EQ(game->getCharacters(), listed);
+	for (auto &name : names)
+		fs::remove(characters / name / "chr.json");
 	EXPECT_EQ(game->getCharacters(), std::vector<std::string>{});
 	fs::remove_all(characters);
 	EXPECT_THROW(game->getCharacters(), fs::filesystem_error);

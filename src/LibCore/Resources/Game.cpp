@@ -1,4 +1,3 @@
-#include <algorithm>
 #include "Game.hpp"
 #include "../Assert.hpp"
 #include "Battle/BattleManager.hpp"
@@ -58,8 +57,6 @@ namespace Emberlattice
 		for (auto &entry : this->fileMgr.listDirectory("assets/characters"))
 			if (entry.isDirectory && this->fileMgr.exists(entry.path + "/chr.json"))
 				result.push_back(entry.path);
-		// The listing order is the file system's: sort so that every machine lists the same.
-		std::sort(result.begin(), result.end());
 		return result;
 	}
 }

@@ -148,14 +148,13 @@ TEST(GameContext, CharactersAreTheFoldersWithChrJson)
 	TestUtils::writeFile((characters / "chr.json").string(), "{}");
 
 	WorkingDirectory cwd(context.dir.path());
-	std::vector<std::string> listed;
+	std::vector<std::string> expected;
 
-	// The file system's listing order is kept, not sorted.
-	for (auto &entry : fs::directory_iterator(characters))
-		if (std::find(names.begin(), names.end(), entry.path().filename()) != names.end())
-			listed.push_back(entry.path().string());
-	ASSERT_EQ(listed.size(), names.size());
-	EXPECT_EQ(game->getCharacters(), listed);
+	// Sorted by path whatever order the file system lists them in.
+	for (auto &name : names)
+		expected.push_back((characters / name).string());
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(game->getCharacters(), expected);
 	for (auto &name : names)
 		fs::remove(characters / name / "chr.json");
 	EXPECT_EQ(game->getCharacters(), std::vector<std::string>{});

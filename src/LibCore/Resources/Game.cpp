@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "Game.hpp"
 #include "../Assert.hpp"
 #include "Battle/BattleManager.hpp"
@@ -57,6 +58,9 @@ namespace Emberlattice
 		for (auto &entry : this->fileMgr.listDirectory("assets/characters"))
 			if (entry.isDirectory && this->fileMgr.exists(entry.path + "/chr.json"))
 				result.push_back(entry.path);
+		// Roster positions index this list (ties in "pos" keep its order), and the file system's
+		// order differs between machines: sort so that both peers and every replay agree.
+		std::sort(result.begin(), result.end());
 		return result;
 	}
 }

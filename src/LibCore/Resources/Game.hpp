@@ -89,7 +89,7 @@ namespace Emberlattice
 		Game(const Game &) = delete;
 		Game &operator=(const Game &) = delete;
 
-		/// Absolute paths of the folders of "assets/characters" that hold a "chr.json", in listing order.
+		/// Absolute paths of the folders of "assets/characters" that hold a "chr.json", sorted by path.
 		std::vector<std::string> getCharacters();
 	};
 

@@ -17,6 +17,7 @@ namespace Emberlattice::Platform
 	{
 		constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 		constexpr size_t altStackSize = 1 << 16;
+		constexpr size_t textSize = 4096;
 
 		alignas(16) char altStack[altStackSize];
 		char reportPathFormat[CrashHandler::maxPathLength + 1];
@@ -28,7 +29,7 @@ namespace Emberlattice::Platform
 		/// A fixed buffer filled without allocation.
 		class SafeText {
 		private:
-			char _data[4096];
+			char _data[textSize];
 			size_t _size = 0;
 
 		public:
@@ -181,10 +182,11 @@ namespace Emberlattice::Platform
 
 		void createParentFolder(const char *path)
 		{
-			char folder[CrashHandler::maxPathLength + 1];
+			// As long as any path a SafeText holds, its terminator included.
+			char folder[textSize];
 			size_t length = 0;
 
-			for (size_t i = 0; path[i]; i++) {
+			for (size_t i = 0; path[i] && i < sizeof(folder) - 1; i++) {
 				folder[i] = path[i];
 				if (path[i] == '/')
 					length = i;

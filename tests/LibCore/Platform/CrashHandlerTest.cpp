@@ -167,3 +167,22 @@ TEST(CrashHandler, StackOverflowIsReportedFromItsOwnStack)
 	EXPECT_EQ(filesMatching(dir.path(), std::regex(R"(crash_\d{14}\.dmp)")).size(), 1U) << run.stderrText;
 	EXPECT_NE(run.stderrText.find("Crash report written to crash_"), std::string::npos) << run.stderrText;
 }
+
+TEST(CrashHandler, LongestPathFormatIsHandledWithinItsBuffers)
+{
+	TestUtils::TempDir dir;
+	// The format at its limit; the time stamp makes the path longer than the format.
+	std::string folder = "crashes/" + std::string(200, 'd') + "/" + std::string(200, 'e') + "/" + std::string(200, 'f') + "/";
+	std::string name = "crash_%s.dmp";
+	std::string format = folder + std::string(CrashHandler::maxPathLength - folder.size() - name.size(), 'n') + name;
+
+	ASSERT_EQ(format.size(), CrashHandler::maxPathLength);
+
+	auto run = crashInChild(dir, format, "%Y-%m-%d-%H-%M-%S", segfault);
+
+	ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status << run.stderrText;
+	EXPECT_EQ(WTERMSIG(run.status), SIGSEGV);
+	// Its folders are missing, so the report cannot be made; the whole path is told.
+	EXPECT_TRUE(std::regex_search(run.stderrText, std::regex(
+		"Could not create the crash report " + folder + "n+crash_[0-9-]{19}\\.dmp \\(error [0-9]+\\)\n"))) << run.stderrText;
+}

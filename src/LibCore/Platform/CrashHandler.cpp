@@ -10,7 +10,7 @@
 #include "CrashHandler.hpp"
 
 // Everything below that runs inside the signal handler uses only async-signal-safe calls
-// (open, write, mkdir, close, clock_gettime, getpid, syscall, signal, raise) and static buffers.
+// (open, write, mkdir, close, clock_gettime, nanosleep, getpid, syscall, signal, raise) and static buffers.
 namespace Emberlattice::Platform
 {
 	namespace
@@ -200,6 +200,12 @@ namespace Emberlattice::Platform
 		void onFatalSignal(int sig, siginfo_t *info, void *)
 		{
 			if (handling.test_and_set()) {
+				// Another thread is writing its report and will end the process; give it some seconds.
+				// (The same thread cannot come back here: the fatal signals are blocked in the handler.)
+				timespec pause{0, 10000000};
+
+				for (int i = 0; i < 500; i++)
+					nanosleep(&pause, nullptr);
 				signal(sig, SIG_DFL);
 				raise(sig);
 				return;

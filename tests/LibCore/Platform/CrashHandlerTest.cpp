@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <regex>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include "Platform/CrashHandler.hpp"
@@ -185,4 +186,36 @@ TEST(CrashHandler, LongestPathFormatIsHandledWithinItsBuffers)
 	// Its folders are missing, so the report cannot be made; the whole path is told.
 	EXPECT_TRUE(std::regex_search(run.stderrText, std::regex(
 		"Could not create the crash report " + folder + "n+crash_[0-9-]{19}\\.dmp \\(error [0-9]+\\)\n"))) << run.stderrText;
+}
+
+namespace
+{
+	// A second thread fails while the first is writing its report (as soon as the report exists).
+	void crashInTwoThreads()
+	{
+		std::thread second([] {
+			while (access("crash.dmp", F_OK) != 0)
+				;
+			raise(SIGBUS);
+		});
+
+		usleep(20000);
+		segfault();
+		second.join();
+	}
+}
+
+TEST(CrashHandler, SecondCrashWaitsForTheFirstReport)
+{
+	TestUtils::TempDir dir;
+	auto run = crashInChild(dir, "crash.dmp", "%Y", crashInTwoThreads);
+
+	ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;
+	EXPECT_EQ(WTERMSIG(run.status), SIGSEGV);
+
+	auto report = TestUtils::readFile(dir.file("crash.dmp"));
+
+	EXPECT_EQ(report.rfind("Game crashed!\nReceived fatal signal 11 (SIGSEGV)", 0), 0U) << report;
+	EXPECT_GE(std::count(report.begin() + std::min(report.size(), report.find("Backtrace:")), report.end(), '\n'), 3) << report;
+	EXPECT_NE(run.stderrText.find("Crash report written to crash.dmp\n"), std::string::npos) << run.stderrText;
 }

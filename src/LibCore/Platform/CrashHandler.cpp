@@ -235,7 +235,8 @@ namespace Emberlattice::Platform
 			header.add(" (");
 			header.add(signalName(sig));
 			header.add(") at address ");
-			header.addHex(reinterpret_cast<unsigned long long>(info ? info->si_addr : nullptr));
+			// A signal sent by a process (as abort's) has no fault address: its si_addr holds the sender.
+			header.addHex(reinterpret_cast<unsigned long long>(info && info->si_code > 0 ? info->si_addr : nullptr));
 			header.add(".\n");
 
 			const char *file = path.c_str();

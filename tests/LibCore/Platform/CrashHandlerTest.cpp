@@ -140,7 +140,8 @@ TEST(CrashHandler, AbortWritesReportInWorkingFolder)
 
 	ASSERT_EQ(reports.size(), 1U) << run.stderrText;
 	EXPECT_TRUE(stampBetween(reports[0].filename().string().substr(6, 14), "%Y%m%d%H%M%S", run.before, run.after));
-	EXPECT_NE(TestUtils::readFile(reports[0].string()).find("(SIGABRT)"), std::string::npos);
+	// abort sends the signal: there is no fault address.
+	EXPECT_NE(TestUtils::readFile(reports[0].string()).find("Received fatal signal 6 (SIGABRT) at address 0x0.\n"), std::string::npos);
 }
 
 TEST(CrashHandler, UnwritableFolderIsReportedAndProcessStillDies)

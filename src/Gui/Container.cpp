@@ -99,13 +99,24 @@ namespace tgui
 		auto current = std::find(this->_widgets.begin(), this->_widgets.end(), this->_focusedWidget);
 		// Without a focused child the search starts at the first one
 		size_t start = current == this->_widgets.end() ? count - 1 : current - this->_widgets.begin();
+		// Only the root wraps around: a nested container leaves the rest to the widgets after it
+		size_t steps = !this->getParent() || current == this->_widgets.end() ? count : count - 1 - start;
 
-		for (size_t i = 1; i <= count; i++) {
+		for (size_t i = 1; i <= steps; i++) {
 			Widget::Ptr widget = this->_widgets[(start + i) % count];
 
-			if (widget->isVisible() && widget->isEnabled() && widget->canGainFocus()) {
+			if (!widget->isVisible() || !widget->isEnabled())
+				continue;
+			if (widget->canGainFocus()) {
 				widget->setFocused(true);
 				return true;
+			}
+			if (auto container = std::dynamic_pointer_cast<Container>(widget)) {
+				// Entered from its first widget
+				if (auto child = container->_focusedWidget)
+					child->setFocused(false);
+				if (container->focusNextWidget())
+					return true;
 			}
 		}
 		return false;
@@ -119,15 +130,17 @@ namespace tgui
 
 		if (!root.properties.empty())
 			throw context.error(root.properties[0].line, "property outside of a widget");
+		// Top-level renderers first, so widgets above them may refer to them too
 		for (auto &node : root.children) {
-			if (TextUtils::equalsIgnoreCase(node.type, "Renderer")) {
-				if (node.name.empty())
-					throw context.error(node.line, "a top-level renderer needs an id, as in Renderer.1");
-				context.renderers[TextUtils::toLower(node.name)] = RendererData::fromNode(node, path, "", context.renderers);
+			if (!TextUtils::equalsIgnoreCase(node.type, "Renderer"))
 				continue;
-			}
-			loaded.emplace_back(WidgetFactory::createFromNode(node, context), node.name);
+			if (node.name.empty())
+				throw context.error(node.line, "a top-level renderer needs an id, as in Renderer.1");
+			context.addRenderer(node);
 		}
+		for (auto &node : root.children)
+			if (!TextUtils::equalsIgnoreCase(node.type, "Renderer"))
+				loaded.emplace_back(WidgetFactory::createFromNode(node, context), node.name);
 		if (replaceExisting)
 			this->removeAllWidgets();
 		for (auto &[widget, name] : loaded)

@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cmath>
 #include <sstream>
 #include "Gui/Container.hpp"
 #include "Gui/Exception.hpp"
@@ -146,7 +147,7 @@ namespace tgui
 				char *end = nullptr;
 				float value = std::strtof(start, &end);
 
-				if (end == start)
+				if (end == start || !std::isfinite(value))
 					this->_fail("bad number");
 				this->_pos += end - start;
 				if (this->_peek() == '%') {

@@ -186,8 +186,13 @@ namespace tgui
 	{
 	}
 
-	void Widget::mouseMoved(sf::Vector2f)
+	void Widget::mouseMoved(sf::Vector2f pos)
 	{
+		// A widget dragged with the mouse outside it is no longer hovered
+		if (!this->mouseOnWidget(pos)) {
+			this->mouseNoLongerOnWidget();
+			return;
+		}
 		if (this->_mouseHover)
 			return;
 		this->_mouseHover = true;
@@ -251,7 +256,8 @@ namespace tgui
 	{
 		if (!TextUtils::equalsIgnoreCase(node.type, "Renderer"))
 			throw context.error(node.line, "unexpected section '" + node.type + "' in " + this->_type);
-		this->setRenderer(RendererData::fromNode(node, context.source, "", context.renderers));
+		// A named one ("Renderer.1") may be shared by the widgets that follow with "Renderer = &1;"
+		this->setRenderer(node.name.empty() ? RendererData::fromNode(node, context.source, "", context.renderers) : context.addRenderer(node));
 	}
 
 	void Widget::load(const DataNode &node, LoadContext &context)

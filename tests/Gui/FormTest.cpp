@@ -85,6 +85,10 @@ TEST(FormTest, ErrorsNameTheFileAndLineAndKeepTheWidgets)
 		{"Button.A {\n  Text = \"open\n}\n", ":2: unterminated string"},
 		{"Text = \"a\";\n", ":1: property outside of a widget"},
 		{"Label.L {\n  TextSize = -3;\n}\n", ":2: TextSize: expected a size"},
+		{"Slider.S {\n  Minimum = nan;\n}\n", ":2: Minimum: expected a number"},
+		{"Slider.S {\n  Maximum = inf;\n}\n", ":2: Maximum: expected a number"},
+		{"Button.A {\n  Size = (1e39, 10);\n}\n", ":2: Size: Invalid layout"},
+		{"Renderer.1 { }\nButton.A {\n  Renderer.1 { }\n}\n", ":3: renderer '1' defined twice"},
 	};
 
 	for (auto &[form, expected] : cases) {
@@ -115,4 +119,27 @@ TEST(FormTest, CommentsQuotedNamesAndEscapes)
 	gui.loadWidgetsFromFile(path);
 	EXPECT_EQ(gui.get<tgui::Label>("Two words")->getText(), "say \"hi\"; {ok}");
 	EXPECT_EQ(gui.get<tgui::EditBox>("Box")->getSize(), gui.getContainer()->getSize().x * sf::Vector2f(1, 0) + sf::Vector2f(0, 50));
+}
+
+TEST(FormTest, BracesOnTheirOwnLineCommentsAnywhereAndSharedRenderers)
+{
+	TestUtils::TempDir dir;
+	tgui::Gui gui;
+	std::string path = dir.file("form.gui");
+
+	// A renderer defined inside a widget serves the widgets after it; a top-level one also those above it
+	TestUtils::writeFile(path,
+		"Button.First // the first button\n"
+		"{\n"
+		"    Size = (10, 20) /* fixed */;\n"
+		"    Renderer.Red { BackgroundColor = red; }\n"
+		"}\n"
+		"Button.Second { Renderer = &Red; }\n"
+		"Button.Third { Renderer = &Blue; }\n"
+		"Renderer.Blue { BackgroundColor = blue; }\n");
+	gui.loadWidgetsFromFile(path);
+	EXPECT_EQ(gui.getWidgetNames(), (std::vector<sf::String>{"First", "Second", "Third"}));
+	EXPECT_EQ(gui.get("First")->getSize(), sf::Vector2f(10, 20));
+	EXPECT_EQ(gui.get<tgui::Button>("Second")->getRenderer()->getBackgroundColor(), tgui::Color::Red);
+	EXPECT_EQ(gui.get<tgui::Button>("Third")->getRenderer()->getBackgroundColor(), tgui::Color::Blue);
 }

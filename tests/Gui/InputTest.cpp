@@ -415,3 +415,51 @@ TEST_F(InputTest, ChildWindowMovesWithItsTitleBar)
 	EXPECT_EQ(window->getPosition(), sf::Vector2f(300, 210));
 	EXPECT_EQ(clicks, 0);
 }
+
+TEST_F(InputTest, TabMovesTheFocusThroughNestedContainersAndWraps)
+{
+	auto panel = tgui::Panel::create({300, 300});
+	auto inner = tgui::Panel::create({100, 100});
+	auto first = tgui::EditBox::create();
+	auto second = tgui::EditBox::create();
+	auto outside = tgui::EditBox::create();
+	auto skipped = tgui::EditBox::create();
+	std::vector<tgui::EditBox::Ptr> order;
+
+	this->gui.add(panel);
+	panel->add(inner);
+	inner->add(first);
+	panel->add(second);
+	panel->add(skipped);
+	skipped->setEnabled(false);
+	this->gui.add(outside);
+	for (int i = 0; i < 4; i++) {
+		this->gui.handleEvent(key(sf::Keyboard::Tab));
+		for (auto &box : {first, second, outside, skipped})
+			if (box->isFocused())
+				order.push_back(box);
+	}
+	EXPECT_EQ(order, (std::vector<tgui::EditBox::Ptr>{first, second, outside, first}));
+	EXPECT_FALSE(second->isFocused());
+}
+
+TEST_F(InputTest, DraggingOutOfAWidgetEndsItsHover)
+{
+	auto slider = tgui::Slider::create(0, 10);
+	std::vector<std::string> log;
+
+	slider->setSize(100, 20);
+	slider->connect("MouseEntered", [&log]{ log.push_back("entered"); });
+	slider->connect("MouseLeft", [&log]{ log.push_back("left"); });
+	this->gui.add(slider);
+	this->gui.handleEvent(mouse(sf::Event::MouseMoved, 10, 10));
+	this->gui.handleEvent(mouse(sf::Event::MouseButtonPressed, 10, 10));
+	// Still dragged, no longer hovered
+	this->gui.handleEvent(mouse(sf::Event::MouseMoved, 300, 300));
+	this->gui.handleEvent(mouse(sf::Event::MouseMoved, 310, 300));
+	EXPECT_EQ(slider->getValue(), 10);
+	this->gui.handleEvent(mouse(sf::Event::MouseButtonReleased, 310, 300));
+	EXPECT_EQ(log, (std::vector<std::string>{"entered", "left"}));
+	this->gui.handleEvent(mouse(sf::Event::MouseMoved, 20, 10));
+	EXPECT_EQ(log, (std::vector<std::string>{"entered", "left", "entered"}));
+}

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -119,4 +120,26 @@ TEST(SignalTest, HandlerMayDisconnectOrDestroyItsWidget)
 	std::static_pointer_cast<tgui::ChildWindow>(gui.getWidgets().front())->close();
 	EXPECT_EQ(calls, 2);
 	EXPECT_TRUE(gui.getWidgets().empty());
+}
+
+TEST(SignalTest, ValueThatIsNotANumberIsIgnored)
+{
+	auto slider = tgui::Slider::create(0, 10);
+	auto spin = tgui::SpinButton::create(0, 10);
+	int changes = 0;
+
+	slider->connect("ValueChanged", [&changes]{ changes++; });
+	spin->connect("ValueChanged", [&changes]{ changes++; });
+	spin->setValue(4);
+	for (float value : {NAN, NAN}) {
+		slider->setValue(value);
+		spin->setValue(value);
+	}
+	slider->setMinimum(NAN);
+	slider->setMaximum(NAN);
+	EXPECT_EQ(changes, 1);
+	EXPECT_EQ(slider->getValue(), 0);
+	EXPECT_EQ(slider->getMinimum(), 0);
+	EXPECT_EQ(slider->getMaximum(), 10);
+	EXPECT_EQ(spin->getValue(), 4);
 }

@@ -29,33 +29,42 @@ namespace tgui
 				this->_pos++;
 			}
 
+			/// Skips the comment starting at the position, if any; returns whether there was one
+			bool _skipComment()
+			{
+				if (this->_text.compare(this->_pos, 2, "//") == 0) {
+					while (this->_pos < this->_text.size() && this->_text[this->_pos] != '\n')
+						this->_advance();
+					return true;
+				}
+				if (this->_text.compare(this->_pos, 2, "/*") != 0)
+					return false;
+
+				unsigned line = this->_line;
+				size_t end = this->_text.find("*/", this->_pos + 2);
+
+				if (end == std::string::npos)
+					this->_fail("unterminated comment", line);
+				while (this->_pos < end + 2)
+					this->_advance();
+				return true;
+			}
+
 			/// Skips white space and comments; returns the next character or '\0' at the end
 			char _peek()
 			{
 				while (this->_pos < this->_text.size()) {
-					char c = this->_text[this->_pos];
-
-					if (std::isspace(static_cast<unsigned char>(c)))
+					if (std::isspace(static_cast<unsigned char>(this->_text[this->_pos])))
 						this->_advance();
-					else if (this->_text.compare(this->_pos, 2, "//") == 0) {
-						while (this->_pos < this->_text.size() && this->_text[this->_pos] != '\n')
-							this->_advance();
-					} else if (this->_text.compare(this->_pos, 2, "/*") == 0) {
-						unsigned line = this->_line;
-						size_t end = this->_text.find("*/", this->_pos + 2);
-
-						if (end == std::string::npos)
-							this->_fail("unterminated comment", line);
-						while (this->_pos < end + 2)
-							this->_advance();
-					} else
-						return c;
+					else if (!this->_skipComment())
+						return this->_text[this->_pos];
 				}
 				return '\0';
 			}
 
-			/// Reads up to (not including) one of the stop characters found outside quotes and brackets
-			std::string _until(const std::string &stops, unsigned line)
+			/// Reads up to (not including) one of the stop characters found outside quotes and brackets;
+			/// comments become spaces. A value must end on its line unless brackets are open.
+			std::string _until(const std::string &stops, unsigned line, bool value)
 			{
 				std::string result;
 				int depth = 0;
@@ -76,13 +85,16 @@ namespace tgui
 						}
 						if (this->_pos >= this->_text.size() || this->_text[this->_pos] != '"')
 							this->_fail("unterminated string", line);
+					} else if (this->_skipComment()) {
+						result += ' ';
+						continue;
 					} else if (depth == 0 && stops.find(c) != std::string::npos)
 						return result;
 					else if (c == '(' || c == '[')
 						depth++;
 					else if (c == ')' || c == ']')
 						depth--;
-					else if (c == '\n' && stops.find(';') != std::string::npos && depth == 0)
+					else if (c == '\n' && value && depth == 0)
 						this->_fail("missing ';'", line);
 					result += c;
 					this->_advance();
@@ -107,7 +119,7 @@ namespace tgui
 						return;
 					}
 
-					std::string head = TextUtils::trim(this->_until("{=;}", line));
+					std::string head = TextUtils::trim(this->_until("{=;}", line, false));
 
 					if (this->_pos >= this->_text.size())
 						this->_fail("unexpected end of file after '" + head + "'", line);
@@ -117,7 +129,7 @@ namespace tgui
 					if (c == '=') {
 						this->_advance();
 
-						std::string value = TextUtils::trim(this->_until(";}", line));
+						std::string value = TextUtils::trim(this->_until(";}", line, true));
 
 						if (this->_pos >= this->_text.size() || this->_text[this->_pos] != ';')
 							this->_fail("missing ';' after the value of '" + head + "'", line);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include "Gui/Exception.hpp"
+#include "Gui/Loading/DataNode.hpp"
+#include "Gui/Loading/TextUtils.hpp"
 #include "Gui/RendererData.hpp"
 
 namespace tgui
@@ -15,6 +17,16 @@ namespace tgui
 		std::string source;
 		/// The "Renderer.Id" sections at the top of the form, by lower-case id
 		std::map<std::string, std::shared_ptr<RendererData>> renderers;
+
+		/// Reads a "Renderer.Id" section and keeps it under its id; throws tgui::Exception with file and line
+		std::shared_ptr<RendererData> addRenderer(const DataNode &node)
+		{
+			std::string id = TextUtils::toLower(node.name);
+
+			if (this->renderers.contains(id))
+				throw this->error(node.line, "renderer '" + node.name + "' defined twice");
+			return this->renderers[id] = RendererData::fromNode(node, this->source, "", this->renderers);
+		}
 
 		/// An exception "source:line: what"
 		Exception error(unsigned line, const std::string &what) const

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include "Gui/Loading/TextUtils.hpp"
 
@@ -71,6 +72,7 @@ namespace tgui::TextUtils
 		if (trimmed.empty())
 			return false;
 		out = std::strtof(trimmed.c_str(), &end);
-		return end == trimmed.c_str() + trimmed.size();
+		// Not a number and infinities (also from overflow) are no values for sizes and ranges
+		return end == trimmed.c_str() + trimmed.size() && std::isfinite(out);
 	}
 }

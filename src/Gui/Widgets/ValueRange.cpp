@@ -15,6 +15,8 @@ namespace tgui
 
 	void ValueRange::setMinimum(float minimum)
 	{
+		if (std::isnan(minimum))
+			return;
 		this->_minimum = minimum;
 		if (this->_maximum < minimum)
 			this->_maximum = minimum;
@@ -24,6 +26,8 @@ namespace tgui
 
 	void ValueRange::setMaximum(float maximum)
 	{
+		if (std::isnan(maximum))
+			return;
 		this->_maximum = maximum;
 		if (this->_minimum > maximum)
 			this->_minimum = maximum;
@@ -33,6 +37,9 @@ namespace tgui
 
 	void ValueRange::setValue(float value)
 	{
+		// Not a number: it would leave the range and signal on every set
+		if (std::isnan(value))
+			return;
 		if (this->_step > 0)
 			value = this->_minimum + std::round((value - this->_minimum) / this->_step) * this->_step;
 		if (value < this->_minimum)

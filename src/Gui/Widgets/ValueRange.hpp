@@ -10,6 +10,7 @@ namespace tgui
 
 	/// The minimum, maximum, step and value of a slider or spin button. The value always lies within the
 	/// bounds and on a step from the minimum; "ValueChanged" is sent each time it really changes.
+	/// A bound or value that is not a number is ignored.
 	class ValueRange {
 	private:
 		const Widget &_owner;

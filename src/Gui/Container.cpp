@@ -99,8 +99,8 @@ namespace tgui
 		auto current = std::find(this->_widgets.begin(), this->_widgets.end(), this->_focusedWidget);
 		// Without a focused child the search starts at the first one
 		size_t start = current == this->_widgets.end() ? count - 1 : current - this->_widgets.begin();
-		// Only the root wraps around: a nested container leaves the rest to the widgets after it
-		size_t steps = !this->getParent() || current == this->_widgets.end() ? count : count - 1 - start;
+		// A nested container leaves the rest to the widgets after it, unless it keeps the focus
+		size_t steps = this->_keepsTabFocus() || current == this->_widgets.end() ? count : count - 1 - start;
 
 		for (size_t i = 1; i <= steps; i++) {
 			Widget::Ptr widget = this->_widgets[(start + i) % count];

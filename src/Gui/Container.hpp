@@ -32,6 +32,8 @@ namespace tgui
 		/// Whether the position (parent's child coordinates) is in the client area
 		bool _inClientArea(sf::Vector2f pos) const;
 		bool _wantsDrag() const override;
+		/// Whether Tab cycles within the container (the root, a window) rather than moving on after it
+		virtual bool _keepsTabFocus() const { return !this->getParent(); }
 		/// Draws the visible children, clipped to the inner area
 		void _drawChildren(sf::RenderTarget &target, sf::RenderStates states) const;
 		void _onUnfocused() override;

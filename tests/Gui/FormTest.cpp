@@ -115,9 +115,13 @@ TEST(FormTest, CommentsQuotedNamesAndEscapes)
 	TestUtils::writeFile(path,
 		"// a comment\n"
 		"Label.\"Two words\" { /* inline */ Text = \"say \\\"hi\\\"; {ok}\"; }\n"
-		"EditBox.Box { Size = (100%, 50); DefaultText = \"type\"; }\n");
+		"EditBox.Box { Size = (100%, 50); DefaultText = \"type\"; }\n"
+		"MenuBar.\"a\\\".b\" { Menu { Text = \"File\"; Items = [\"say \\\"hi\\\"\", \"b, c\", \"d\\\\\"]; } }\n");
 	gui.loadWidgetsFromFile(path);
 	EXPECT_EQ(gui.get<tgui::Label>("Two words")->getText(), "say \"hi\"; {ok}");
+	// Escapes inside lists and section names
+	ASSERT_NE(gui.get<tgui::MenuBar>("a\".b"), nullptr);
+	EXPECT_EQ(gui.get<tgui::MenuBar>("a\".b")->getMenuItems("File"), (std::vector<sf::String>{"say \"hi\"", "b, c", "d\\"}));
 	EXPECT_EQ(gui.get<tgui::EditBox>("Box")->getSize(), gui.getContainer()->getSize().x * sf::Vector2f(1, 0) + sf::Vector2f(0, 50));
 }
 

@@ -441,6 +441,19 @@ TEST_F(InputTest, TabMovesTheFocusThroughNestedContainersAndWraps)
 	}
 	EXPECT_EQ(order, (std::vector<tgui::EditBox::Ptr>{first, second, outside, first}));
 	EXPECT_FALSE(second->isFocused());
+
+	// A window keeps Tab among its own widgets
+	auto window = tgui::ChildWindow::create();
+	auto top = tgui::EditBox::create();
+	auto bottom = tgui::EditBox::create();
+
+	this->gui.add(window);
+	window->add(top);
+	window->add(bottom);
+	bottom->setFocused(true);
+	this->gui.handleEvent(key(sf::Keyboard::Tab));
+	EXPECT_TRUE(top->isFocused());
+	EXPECT_FALSE(first->isFocused());
 }
 
 TEST_F(InputTest, DraggingOutOfAWidgetEndsItsHover)

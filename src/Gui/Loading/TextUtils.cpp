@@ -43,9 +43,11 @@ namespace tgui::TextUtils
 			char c = text[i];
 
 			if (quoted) {
-				if (c == '\\' && i + 1 < text.size())
-					current += text[i++];
-				else if (c == '"')
+				// An escape stays for the unquoting, with the character it escapes
+				if (c == '\\' && i + 1 < text.size()) {
+					current += c;
+					c = text[++i];
+				} else if (c == '"')
 					quoted = false;
 			} else if (c == '"')
 				quoted = true;

@@ -28,6 +28,8 @@ namespace tgui
 	protected:
 		sf::FloatRect _clientRect() const override;
 		bool _wantsDrag() const override;
+		/// Tab stays among the window's widgets
+		bool _keepsTabFocus() const override { return true; }
 		void _loadProperty(const std::string &key, const std::string &value, LoadContext &context) override;
 
 	public:

@@ -125,7 +125,7 @@ TEST(FormTest, CommentsQuotedNamesAndEscapes)
 	EXPECT_EQ(gui.get<tgui::EditBox>("Box")->getSize(), gui.getContainer()->getSize().x * sf::Vector2f(1, 0) + sf::Vector2f(0, 50));
 }
 
-TEST(FormTest, BracesOnTheirOwnLineCommentsAnywhereAndSharedRenderers)
+TEST(FormTest, ByteOrderMarkBracesOnTheirOwnLineCommentsAnywhereAndSharedRenderers)
 {
 	TestUtils::TempDir dir;
 	tgui::Gui gui;
@@ -133,6 +133,7 @@ TEST(FormTest, BracesOnTheirOwnLineCommentsAnywhereAndSharedRenderers)
 
 	// A renderer defined inside a widget serves the widgets after it; a top-level one also those above it
 	TestUtils::writeFile(path,
+		"\xEF\xBB\xBF"
 		"Button.First // the first button\n"
 		"{\n"
 		"    Size = (10, 20) /* fixed */;\n"

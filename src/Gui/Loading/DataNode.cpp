@@ -161,7 +161,12 @@ namespace tgui
 			}
 
 		public:
-			Reader(const std::string &text, const std::string &source) : _text(text), _source(source) {}
+			Reader(const std::string &text, const std::string &source) : _text(text), _source(source)
+			{
+				// The byte order mark that some editors write at the start of a UTF-8 file
+				if (text.starts_with("\xEF\xBB\xBF"))
+					this->_pos = 3;
+			}
 
 			DataNode read()
 			{

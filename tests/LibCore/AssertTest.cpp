@@ -37,16 +37,6 @@ namespace AssertSamples
 namespace
 {
 	using TestUtils::thrownText;
-
-	std::string lineOf(const char *file, const char *needle)
-	{
-		auto lines = TestUtils::readLines(file);
-
-		for (size_t i = 0; i < lines.size(); i++)
-			if (lines[i].find(needle) != std::string::npos)
-				return std::to_string(i + 1);
-		return "?";
-	}
 }
 
 TEST(Assert, MessageLayoutOfEachForm)
@@ -77,7 +67,7 @@ TEST(Assert, MessageLayoutOfEachForm)
 
 	for (auto &c : cases) {
 		auto text = thrownText(c.fn);
-		auto expectedTail = std::string("tests/LibCore/AssertTest.cpp at line ") + lineOf(__FILE__, c.needle.c_str()) +
+		auto expectedTail = std::string("tests/LibCore/AssertTest.cpp at line ") + TestUtils::sourceLine(__FILE__, c.needle) +
 			" in " + c.signature + c.suffix;
 
 		EXPECT_EQ(text.rfind(c.prefix, 0), 0U) << text;

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include "Resources/Assets/FileManager.hpp"
-#include "AssertionFailedException.hpp"
+#include "AssertionText.hpp"
 #include "TestUtils.hpp"
 
 using Emberlattice::FileManager;
@@ -32,16 +32,11 @@ TEST(FileManager, ReadFullFailureTexts)
 	};
 
 	for (auto &c : cases) {
-		try {
-			files.readFull(c.path);
-			ADD_FAILURE() << "no exception for " << c.path;
-		} catch (_AssertionFailedException &e) {
-			std::string text = e.what();
+		auto text = TestUtils::thrownText([&] { files.readFull(c.path); });
 
-			EXPECT_TRUE(TestUtils::endsWith(text, c.tail)) << text;
-			EXPECT_NE(text.find("src/LibCore/Resources/Assets/FileManager.cpp at line "), std::string::npos) << text;
-			EXPECT_NE(text.find(" in std::string Emberlattice::FileManager::readFull(const std::string&): "), std::string::npos) << text;
-		}
+		EXPECT_TRUE(TestUtils::endsWith(text, c.tail)) << text;
+		EXPECT_NE(text.find("src/LibCore/Resources/Assets/FileManager.cpp at line "), std::string::npos) << text;
+		EXPECT_NE(text.find(" in std::string Emberlattice::FileManager::readFull(const std::string&): "), std::string::npos) << text;
 	}
 }
 

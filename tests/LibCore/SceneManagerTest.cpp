@@ -97,15 +97,7 @@ namespace
 
 	std::string lineAfter(const std::string &marker, const std::string &needle)
 	{
-		auto lines = TestUtils::readLines("src/LibCore/Resources/SceneManager.cpp");
-		size_t i = 0;
-
-		while (i < lines.size() && lines[i].find(marker) == std::string::npos)
-			i++;
-		for (; i < lines.size(); i++)
-			if (lines[i].find(needle) != std::string::npos)
-				return std::to_string(i + 1);
-		return "?";
+		return TestUtils::sourceLine("src/LibCore/Resources/SceneManager.cpp", needle, marker);
 	}
 
 	/// Passes a null scene to the hand-over handler, after building the target synchronously.

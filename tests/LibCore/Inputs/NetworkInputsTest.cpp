@@ -7,6 +7,7 @@
 #include "Inputs/NetworkInput.hpp"
 #include "Inputs/RemoteInput.hpp"
 #include "Assert.hpp"
+#include "LibCore/AssertionText.hpp"
 #include "FakeConnection.hpp"
 #include "InputTestUtils.hpp"
 
@@ -61,25 +62,12 @@ namespace
 		return found;
 	}
 
-	std::string assertionText(const std::function<void ()> &fn)
-	{
-		try {
-			fn();
-		} catch (_AssertionFailedException &e) {
-			return e.what();
-		}
-		ADD_FAILURE() << "nothing was thrown";
-		return "";
-	}
+	using TestUtils::thrownText;
 
 	std::string expectedAssertion(const std::string &file, const std::string &expression, const std::string &function)
 	{
-		auto lines = TestUtils::readLines(std::string(EMBER_SOURCE_DIR) + "/" + file);
-		std::string line = "?";
+		auto line = TestUtils::sourceLine(std::string(EMBER_SOURCE_DIR) + "/" + file, "DEBUG_ASSERT(" + expression + ")");
 
-		for (size_t i = 0; i < lines.size(); i++)
-			if (lines[i].find("DEBUG_ASSERT(" + expression + ")") != std::string::npos)
-				line = std::to_string(i + 1);
 		return file + " at line " + line + " in " + function;
 	}
 }
@@ -151,7 +139,7 @@ TEST(RemoteInput, EmptyBufferAssertion)
 {
 	FakeConnection connection;
 	RemoteInput input{connection};
-	auto text = assertionText([&input] { input.update(); });
+	auto text = thrownText([&input] { input.update(); });
 
 	EXPECT_EQ(text.rfind("Debug Assertion !this->_inputBuffer.empty() failed in ", 0), 0U) << text;
 	EXPECT_TRUE(TestUtils::endsWith(text, expectedAssertion("src/LibCore/Inputs/RemoteInput.cpp",
@@ -445,7 +433,7 @@ TEST(DelayInput, EmptyBufferAssertion)
 {
 	auto device = std::make_shared<ScriptedInput>();
 	DelayInput input{device};
-	auto text = assertionText([&input] { input.update(); });
+	auto text = thrownText([&input] { input.update(); });
 
 	EXPECT_EQ(text.rfind("Debug Assertion !this->_delayBuffer.empty() failed in ", 0), 0U) << text;
 	EXPECT_TRUE(TestUtils::endsWith(text, expectedAssertion("src/LibCore/Inputs/DelayInput.cpp",

@@ -98,6 +98,11 @@ namespace Emberlattice
 
 	Connection::~Connection()
 	{
+		this->_shutDown();
+	}
+
+	void Connection::_shutDown()
+	{
 		std::unique_lock<std::mutex> lock{this->_mutex};
 
 		// A loading thread may still be waiting on us; it returns as soon as it sees the flag.

@@ -239,6 +239,9 @@ namespace Emberlattice
 		void _sendError(Remote &remote, unsigned code, Opcode opcode, size_t size);
 		/// Sends to the opponent; nothing while there is none.
 		void _sendToOpponent(const void *packet, uint32_t size);
+		/// What destruction does first: waits for the running waitForOpponent calls, then drops every peer
+		/// (a QUIT to each open one). The sides' destructors call it while their port is still bound.
+		void _shutDown();
 		/// Switches to "title_screen" with the message, then terminates.
 		void _leave(const std::string &message);
 		/// Sends DELAY_UPDATE with the delay in force under the next update number.

@@ -11,6 +11,8 @@ namespace Emberlattice
 
 	ServerConnection::~ServerConnection()
 	{
+		// The goodbyes leave from the bound port: a QUIT from another port would not be taken for the host's.
+		this->_shutDown();
 		this->_socket->unbind();
 	}
 

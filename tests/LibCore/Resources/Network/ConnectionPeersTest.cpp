@@ -334,3 +334,20 @@ namespace
 		EXPECT_EQ(bench.peer.replies(), (std::vector<Reply>{only(OPCODE_QUIT), only(OPCODE_QUIT)}));
 	}
 }
+
+namespace
+{
+	TEST(ServerConnection, SaysGoodbyeFromItsOwnPortWhenDestroyed)
+	{
+		Bench<ServerConnection> bench;
+
+		bench.side->addPeer(PEER, PEER_PORT, 1);
+		bench.side.reset();
+
+		auto datagrams = bench.network->takeAll(PEER, PEER_PORT);
+
+		ASSERT_EQ(datagrams.size(), 1U);
+		EXPECT_EQ(datagrams[0].bytes, Bytes{OPCODE_QUIT});
+		EXPECT_EQ(datagrams[0].fromPort, SELF_PORT) << "the client takes datagrams from the host's port only";
+	}
+}

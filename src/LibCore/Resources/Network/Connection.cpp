@@ -496,16 +496,19 @@ namespace Emberlattice
 		if (&remote != this->_opponent)
 			return this->_sendError(remote, ERROR_UNEXPECTED_OPCODE, OPCODE_SYNC_TEST, size);
 
-		auto it = this->_checksums.find(packet.frameId);
+		// Packed fields are copied out before anything takes them by reference.
+		unsigned frame = packet.frameId;
+		unsigned theirs = packet.stateChecksum;
+		auto it = this->_checksums.find(frame);
 
-		if (it == this->_checksums.end() || it->second == packet.stateChecksum)
+		if (it == this->_checksums.end() || it->second == theirs)
 			return;
 
-		PacketDesyncDetected desync{it->second, packet.stateChecksum, packet.frameId};
+		PacketDesyncDetected desync{it->second, theirs, frame};
 
 		this->_send(remote, &desync, sizeof(desync));
-		if (this->_desyncFrames.insert(packet.frameId).second && this->onDesync)
-			this->onDesync(remote, packet.frameId, it->second, packet.stateChecksum);
+		if (this->_desyncFrames.insert(frame).second && this->onDesync)
+			this->onDesync(remote, frame, it->second, theirs);
 	}
 
 	void Connection::_handlePacket(Remote &remote, PacketState &, size_t size)
@@ -543,10 +546,12 @@ namespace Emberlattice
 			return this->_sendError(remote, ERROR_SIZE_MISMATCH, OPCODE_DESYNC_DETECTED, size);
 		if (&remote != this->_opponent)
 			return this->_sendError(remote, ERROR_UNEXPECTED_OPCODE, OPCODE_DESYNC_DETECTED, size);
-		if (!this->_checksums.contains(packet.frameId))
+		unsigned frame = packet.frameId;
+
+		if (!this->_checksums.contains(frame))
 			return;
-		if (this->_desyncFrames.insert(packet.frameId).second && this->onDesync)
-			this->onDesync(remote, packet.frameId, packet.receivedChecksum, packet.computedChecksum);
+		if (this->_desyncFrames.insert(frame).second && this->onDesync)
+			this->onDesync(remote, frame, packet.receivedChecksum, packet.computedChecksum);
 	}
 
 	void Connection::_handlePacket(Remote &remote, PacketTimeSync &, size_t size)

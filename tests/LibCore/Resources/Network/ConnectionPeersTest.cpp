@@ -293,7 +293,7 @@ namespace
 		MemoryPeer other{bench.network, STRANGER, 7000};
 		std::vector<unsigned> errors;
 
-		bench.side->onError = [&errors](Connection::Remote &, const PacketError &packet) { errors.push_back(packet.code); };
+		bench.side->onError = [&errors](Connection::Remote &, const PacketError &packet) { errors.push_back(unsigned{packet.code}); };
 		bench.side->addPeer(PEER, PEER_PORT, 1);
 		bench.deliver(bytesOf(PacketError{ERROR_UNEXPECTED_OPCODE, OPCODE_MENU_SWITCH, 9}));
 		EXPECT_EQ(bench.peer.replies(), std::vector<Reply>{only(OPCODE_INIT_SUCCESS)});

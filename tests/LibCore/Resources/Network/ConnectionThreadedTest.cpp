@@ -15,10 +15,12 @@ using namespace Emberlattice;
 namespace
 {
 	/// One side on real UDP whose scene switches start a loading thread that does what an online scene's
-	/// construction does: notifySwitchMenu, then waitForOpponent.
+	/// construction does: notifySwitchMenu, then waitForOpponent. Like the scene manager's, a switch takes
+	/// effect at the next frame, once the handler that asked for it has finished.
 	template<typename Side>
 	class LoadingSide : public Probe<Side> {
 	private:
+		std::vector<std::string> _pending;
 		std::vector<std::thread> _loaders;
 		std::mutex _lock;
 		std::vector<std::string> _built;
@@ -28,8 +30,14 @@ namespace
 			Probe<Side>(name)
 		{
 			this->onSwitch = [this](const std::string &name, SceneArguments *) {
-				if (name == "title_screen")
-					return;
+				if (name != "title_screen")
+					this->_pending.push_back(name);
+			};
+		}
+
+		void update() override
+		{
+			for (auto &name : std::exchange(this->_pending, {}))
 				this->_loaders.emplace_back([this, name] {
 					this->notifySwitchMenu();
 					this->waitForOpponent();
@@ -38,7 +46,7 @@ namespace
 
 					this->_built.push_back(name);
 				});
-			};
+			Probe<Side>::update();
 		}
 
 		~LoadingSide() override
@@ -97,7 +105,9 @@ namespace
 			return condition();
 		};
 
-		ASSERT_TRUE(runUntil([&]{ return host.built().size() == 1 && client.built().size() == 1; })) << "character select";
+		ASSERT_TRUE(runUntil([&]{ return host.built().size() == 1 && client.built().size() == 1; })) << "character select: menus "
+			<< host.currentMenu() << host.opponentMenu() << client.currentMenu() << client.opponentMenu() << " built " << host.built().size() << client.built().size()
+			<< " switches " << host.switches.size() << client.switches.size() << " peers " << host.remotes().size() << client.remotes().size();
 		EXPECT_EQ(host.built()[0], "server_char_select");
 		EXPECT_EQ(client.built()[0], "client_char_select");
 		EXPECT_EQ(host.gameId(), client.gameId());
@@ -106,7 +116,8 @@ namespace
 
 		host.updateDelay(2);
 		host.startGame(5, 1, 0, 1, 1, 0, 0);
-		ASSERT_TRUE(runUntil([&]{ return host.built().size() == 2 && client.built().size() == 2; })) << "match";
+		ASSERT_TRUE(runUntil([&]{ return host.built().size() == 2 && client.built().size() == 2; })) << "match: menus "
+			<< host.currentMenu() << host.opponentMenu() << client.currentMenu() << client.opponentMenu() << " built " << host.built().size() << client.built().size();
 		EXPECT_EQ(client.built()[1], "client_in_game");
 		EXPECT_EQ(client.startParams(), (Connection::GameStartParams{5, 1, 0, 1, 1, 0, 0}));
 		EXPECT_EQ(client.getCurrentDelay(), 2U);

@@ -1,8 +1,8 @@
 #include <algorithm>
-#include "FileChooser.hpp"
+#include "LibCore/Dialogs/FileChooser.hpp"
 #include "LibCore/Os/Display.hpp"
-#include "ModalEvents.hpp"
-#include "LibCore/Utils.hpp"
+#include "LibCore/Dialogs/ModalEvents.hpp"
+#include "LibCore/GuiHelpers/ModalWindow.hpp"
 
 namespace fs = std::filesystem;
 

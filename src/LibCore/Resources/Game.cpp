@@ -1,8 +1,8 @@
 #include <algorithm>
-#include "Game.hpp"
-#include "../Assert.hpp"
-#include "Battle/BattleManager.hpp"
-#include "Network/Connection.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Assert.hpp"
+#include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Network/Connection.hpp"
 
 namespace Emberlattice
 {

@@ -2,9 +2,9 @@
 #define EMBERLATTICE_TESTS_FAKECONNECTION_HPP
 
 #include <cstring>
-#include <vector>
 #include <list>
 #include <memory>
+#include <vector>
 #include "LibCore/Resources/Network/Connection.hpp"
 #include "LibCore/Resources/Network/MemoryNetwork.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Network/UdpSocket.hpp>
-#include "../../ContextFixture.hpp"
-#include "NetTestTools.hpp"
+#include "LibCore/ContextFixture.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
 #include "LibCore/Resources/Network/UdpDatagramSocket.hpp"
 
 using namespace NetTest;

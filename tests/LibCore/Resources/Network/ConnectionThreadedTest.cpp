@@ -3,11 +3,11 @@
 #include <mutex>
 #include <thread>
 #include <gtest/gtest.h>
-#include "../../ContextFixture.hpp"
-#include "../../SceneTestScenes.hpp"
-#include "ChaosRelay.hpp"
-#include "NetTestTools.hpp"
-#include "UdpPeer.hpp"
+#include "LibCore/ContextFixture.hpp"
+#include "LibCore/SceneTestScenes.hpp"
+#include "LibCore/Resources/Network/ChaosRelay.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
+#include "LibCore/Resources/Network/UdpPeer.hpp"
 
 using namespace NetTest;
 using namespace Emberlattice;

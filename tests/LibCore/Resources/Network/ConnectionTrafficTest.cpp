@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "NetTestTools.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
 
 using namespace NetTest;
 using namespace Emberlattice;

@@ -1,7 +1,8 @@
 #include <functional>
 #include <gtest/gtest.h>
-#include "GuiFixture.hpp"
-#include "Utils.hpp"
+#include "LibCore/GuiHelpers/GuiFixture.hpp"
+#include "LibCore/GuiHelpers/ModalWindow.hpp"
+#include "LibCore/GuiHelpers/Theme.hpp"
 
 using namespace Emberlattice;
 using namespace GuiEvents;

@@ -1,4 +1,4 @@
-#include "Connection.hpp"
+#include "LibCore/Resources/Network/Connection.hpp"
 
 namespace Emberlattice
 {

@@ -7,7 +7,7 @@
 #include "LibCore/Resources/Network/Packet.hpp"
 #include "LibCore/Resources/Network/PacketReader.hpp"
 #include "LibCore/AssertionText.hpp"
-#include "PacketBytes.hpp"
+#include "LibCore/Resources/Network/PacketBytes.hpp"
 
 using namespace Emberlattice;
 using PacketBytes::Bytes;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "LibCore/Resources/Network/PacketReader.hpp"
-#include "PacketBytes.hpp"
+#include "LibCore/Resources/Network/PacketBytes.hpp"
 
 using namespace Emberlattice;
 using PacketBytes::Bytes;

@@ -63,17 +63,7 @@ namespace
 		/// The messages logged after the last mark, each with its level tag ("[INFO]: ...").
 		std::vector<std::string> linesSinceMark()
 		{
-			std::vector<std::string> result;
-
-			for (auto &line : this->context.finish()) {
-				auto message = line.substr(line.find("][", 12) + 1);
-
-				if (message == "[INFO]: -- mark --")
-					result.clear();
-				else
-					result.push_back(message);
-			}
-			return result;
+			return TestUtils::messagesAfter(this->context.finish(), "-- mark --");
 		}
 
 		static std::vector<std::string> startingWith(const std::vector<std::string> &lines, const std::string &start)

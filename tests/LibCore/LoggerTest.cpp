@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include "Logger.hpp"
 #include "TestUtils.hpp"
-#include "Platform/ScopedEnv.hpp"
+#include "ScopedEnv.hpp"
 
 using Emberlattice::Logger;
 

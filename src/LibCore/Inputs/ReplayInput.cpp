@@ -4,7 +4,7 @@
 
 namespace Emberlattice
 {
-	ReplayInput::ReplayInput(const std::deque<Character::ReplayData> &inputs) :
+	ReplayInput::ReplayInput(const std::deque<ReplayData> &inputs) :
 		_remainingTime(0),
 		_inputs(inputs)
 	{

@@ -1,9 +1,9 @@
 #include <array>
 #include <initializer_list>
 #include <string_view>
-#include "CharacterActions.hpp"
-#include "Character.hpp"
-#include "../Assert.hpp"
+#include "LibCore/Objects/CharacterActions.hpp"
+#include "LibCore/Objects/Character.hpp"
+#include "LibCore/Assert.hpp"
 
 namespace Emberlattice
 {

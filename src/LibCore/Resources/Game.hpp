@@ -8,7 +8,7 @@
 #include <vector>
 #include <SFML/Graphics/Font.hpp>
 #include "../Logger.hpp"
-#include "RandomDevice.hpp"
+#include "LibCore/Resources/RandomDevice.hpp"
 #include "RandomWrapper.hpp"
 #include "SceneManager.hpp"
 #include "Screen.hpp"

@@ -1,4 +1,4 @@
-#include "RandomDevice.hpp"
+#include "LibCore/Resources/RandomDevice.hpp"
 
 namespace Emberlattice
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Inputs/ReplayInput.hpp"
+#include "LibCore/Objects/Character.hpp"
 #include "FakeConnection.hpp"
 #include "InputTestUtils.hpp"
 

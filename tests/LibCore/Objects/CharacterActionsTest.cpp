@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "Objects/Character.hpp"
-#include "Objects/CharacterActions.hpp"
+#include "LibCore/Objects/Character.hpp"
+#include "LibCore/Objects/CharacterActions.hpp"
 
 using namespace Emberlattice;
 

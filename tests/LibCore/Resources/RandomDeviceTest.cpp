@@ -3,9 +3,9 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
-#include "Resources/Game.hpp"
-#include "Resources/RandomDevice.hpp"
-#include "Resources/RandomWrapper.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/RandomDevice.hpp"
+#include "LibCore/Resources/RandomWrapper.hpp"
 #include "../ContextFixture.hpp"
 
 using namespace Emberlattice;

@@ -1,9 +1,9 @@
 #include <cxxabi.h>
 #include <cstdlib>
 #include <stdexcept>
-#include "Utils.hpp"
-#include "Dialogs/FileChooser.hpp"
-#include "Dialogs/MessageBox.hpp"
+#include "LibCore/Utils.hpp"
+#include "LibCore/Dialogs/FileChooser.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
 
 namespace Emberlattice::Utils
 {

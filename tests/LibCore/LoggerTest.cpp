@@ -3,7 +3,7 @@
 #include <regex>
 #include <thread>
 #include <gtest/gtest.h>
-#include "Logger.hpp"
+#include "LibCore/Logger.hpp"
 #include "TestUtils.hpp"
 #include "ScopedEnv.hpp"
 

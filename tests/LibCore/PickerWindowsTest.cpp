@@ -1,8 +1,8 @@
 #include <optional>
 #include <gtest/gtest.h>
-#include "GuiFixture.hpp"
+#include "LibCore/GuiFixture.hpp"
 #include "LibCore/Os/Display.hpp"
-#include "Utils.hpp"
+#include "LibCore/Utils.hpp"
 #include "TestUtils.hpp"
 
 using namespace Emberlattice;

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include "FileChooser.hpp"
+#include "LibCore/Dialogs/FileChooser.hpp"
 #include "LibCore/Os/Display.hpp"
-#include "ModalEvents.hpp"
+#include "LibCore/Dialogs/ModalEvents.hpp"
 #include "LibCore/Utils.hpp"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <vector>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include "Gui/TGUI.hpp"
-#include "FileFilter.hpp"
+#include "LibCore/Dialogs/FileFilter.hpp"
 
 namespace Emberlattice::Dialogs
 {

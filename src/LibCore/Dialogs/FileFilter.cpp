@@ -1,4 +1,4 @@
-#include "FileFilter.hpp"
+#include "LibCore/Dialogs/FileFilter.hpp"
 
 namespace Emberlattice::Dialogs
 {

@@ -1,6 +1,6 @@
 #include <iostream>
-#include "MessageBox.hpp"
-#include "MessageBoxWindow.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
+#include "LibCore/Dialogs/MessageBoxWindow.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/Utils.hpp"

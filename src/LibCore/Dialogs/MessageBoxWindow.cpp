@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <filesystem>
-#include "MessageBoxWindow.hpp"
+#include "LibCore/Dialogs/MessageBoxWindow.hpp"
 #include "LibCore/Os/Display.hpp"
-#include "ModalEvents.hpp"
+#include "LibCore/Dialogs/ModalEvents.hpp"
 #include "LibCore/Utils.hpp"
 
 namespace Emberlattice::Dialogs

@@ -1,4 +1,4 @@
-#include "ModalEvents.hpp"
+#include "LibCore/Dialogs/ModalEvents.hpp"
 
 namespace Emberlattice::Dialogs
 {

@@ -2,8 +2,8 @@
 #define EMBERLATTICE_INPUTBITS_HPP
 
 #include <bitset>
-#include "InputEnum.hpp"
-#include "InputStruct.hpp"
+#include "LibCore/Inputs/InputEnum.hpp"
+#include "LibCore/Inputs/InputStruct.hpp"
 
 /// The ten key states (INPUT_LEFT to INPUT_D, bit i for input i) of the 16-bit input words,
 /// ReplayData and PacketInput: button bits n, m, v, s, a, d and two 2-bit signed directions.

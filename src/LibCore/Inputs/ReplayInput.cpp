@@ -1,6 +1,6 @@
-#include "ReplayInput.hpp"
-#include "HoldCounts.hpp"
-#include "InputBits.hpp"
+#include "LibCore/Inputs/ReplayInput.hpp"
+#include "LibCore/Inputs/HoldCounts.hpp"
+#include "LibCore/Inputs/InputBits.hpp"
 
 namespace Emberlattice
 {

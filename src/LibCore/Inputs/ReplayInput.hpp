@@ -5,7 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
-#include "IInput.hpp"
+#include "LibCore/Inputs/IInput.hpp"
 #include "LibCore/Objects/ReplayData.hpp"
 
 namespace Emberlattice

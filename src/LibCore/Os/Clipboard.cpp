@@ -1,5 +1,5 @@
 #include <SFML/Window/Clipboard.hpp>
-#include "Clipboard.hpp"
+#include "LibCore/Os/Clipboard.hpp"
 #include "LibCore/Os/Display.hpp"
 
 namespace Emberlattice::Os

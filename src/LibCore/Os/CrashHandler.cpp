@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include "CrashHandler.hpp"
+#include "LibCore/Os/CrashHandler.hpp"
 
 // Everything below that runs inside the signal handler uses only async-signal-safe calls
 // (open, write, mkdir, close, clock_gettime, nanosleep, getpid, syscall, signal, raise) and static buffers.

@@ -1,5 +1,5 @@
 #include <sys/stat.h>
-#include "FileSystem.hpp"
+#include "LibCore/Os/FileSystem.hpp"
 
 namespace Emberlattice::Os
 {

@@ -2,10 +2,10 @@
 #include "Gui/GuiTestUtils.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Dialogs/FileChooser.hpp"
-#include "Utils.hpp"
+#include "LibCore/Utils.hpp"
 #include "TestUtils.hpp"
-#include "ModalScript.hpp"
-#include "../ContextFixture.hpp"
+#include "LibCore/Dialogs/ModalScript.hpp"
+#include "LibCore/ContextFixture.hpp"
 
 using namespace Emberlattice;
 using Dialogs::FileChooser;

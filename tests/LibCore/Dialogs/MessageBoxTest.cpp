@@ -4,12 +4,12 @@
 #include "LibCore/Dialogs/MessageBox.hpp"
 #include "LibCore/Dialogs/MessageBoxWindow.hpp"
 #include "LibCore/Dialogs/ModalEvents.hpp"
-#include "Resources/Game.hpp"
-#include "Utils.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Utils.hpp"
 #include "TestUtils.hpp"
 #include "ScopedEnv.hpp"
-#include "ModalScript.hpp"
-#include "../ContextFixture.hpp"
+#include "LibCore/Dialogs/ModalScript.hpp"
+#include "LibCore/ContextFixture.hpp"
 
 using namespace Emberlattice;
 using Dialogs::MessageBox;

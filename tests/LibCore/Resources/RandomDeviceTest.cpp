@@ -6,7 +6,7 @@
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/Resources/RandomDevice.hpp"
 #include "LibCore/Resources/RandomWrapper.hpp"
-#include "../ContextFixture.hpp"
+#include "LibCore/ContextFixture.hpp"
 
 using namespace Emberlattice;
 

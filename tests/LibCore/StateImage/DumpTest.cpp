@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "LibCore/StateImage/Dump.hpp"
-#include "../ContextFixture.hpp"
+#include "LibCore/ContextFixture.hpp"
 
 using namespace Emberlattice;
 

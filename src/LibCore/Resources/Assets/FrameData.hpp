@@ -12,8 +12,8 @@
 #include "LibCore/Palette.hpp"
 #include "LibCore/Vector2.hpp"
 #include "LibCore/Box.hpp"
-#include "DefensiveFlags.hpp"
-#include "OffensiveFlags.hpp"
+#include "LibCore/Resources/Assets/DefensiveFlags.hpp"
+#include "LibCore/Resources/Assets/OffensiveFlags.hpp"
 
 namespace Emberlattice
 {

@@ -9,8 +9,8 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include "LibCore/Palette.hpp"
-#include "../../Vector2.hpp"
-#include "Sprite.hpp"
+#include "LibCore/Vector2.hpp"
+#include "LibCore/Resources/Assets/Sprite.hpp"
 
 namespace Emberlattice
 {

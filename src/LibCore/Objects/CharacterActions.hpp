@@ -12,7 +12,10 @@ namespace Emberlattice
 	/// Enumerator names are data too (the move list stores them as text): ACTION_ and the display
 	/// name in upper case with blanks as underscores, or for attack notations the notation with its
 	/// j or t prefix in lower case, a charge [x]y written cxy and the button letter in upper case.
-	enum CharacterActions {
+	///
+	/// The fixed type makes every unsigned number a value of the enumeration, so ids without a name
+	/// (from files, states or callers) can be looked up as well.
+	enum CharacterActions : unsigned {
 		// System actions: movement, guard, being hit, knockdown, techs.
 		ACTION_IDLE = 0,
 		ACTION_CROUCHING = 1,

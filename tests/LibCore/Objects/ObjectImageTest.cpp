@@ -63,17 +63,7 @@ namespace
 		/// The messages logged after the last mark, each with its level tag ("[INFO]: ...").
 		std::vector<std::string> linesSinceMark()
 		{
-			std::vector<std::string> result;
-
-			for (auto &line : this->context.finish()) {
-				auto message = line.substr(line.find("][", 12) + 1);
-
-				if (message == "[INFO]: -- mark --")
-					result.clear();
-				else
-					result.push_back(message);
-			}
-			return result;
+			return TestUtils::messagesAfter(this->context.finish(), "-- mark --");
 		}
 
 		static std::vector<std::string> startingWith(const std::vector<std::string> &lines, const std::string &start)
@@ -175,6 +165,26 @@ TEST_F(ObjectImage, ContentOfAnExactFitAndOfOneByteShort)
 	EXPECT_EQ(startingWith(shortLines, "[INFO]: Object @"), (std::vector<std::string>{"[INFO]: Object @" + std::to_string(10 + 724 + 48)}));
 	EXPECT_EQ(startingWith(shortLines, "[WARN]: "), (std::vector<std::string>{"[WARN]: Object is 1 bytes bigger than input"}));
 	EXPECT_EQ(startingWith(shortLines, "[FATAL]: "), (std::vector<std::string>{"[FATAL]: Invalid input frame"}));
+}
+
+TEST_F(ObjectImage, AFrameThatDoesNotFitEndsTheDump)
+{
+	TestObject object;
+
+	this->fill(object);
+
+	auto saved = this->image(object);
+
+	this->mark();
+	EXPECT_EQ(object.printContent("P: ", saved.data(), 0, 700), 0U);
+	EXPECT_EQ(object.printDifference("P: ", saved.data(), this->image(TestObject{}).data(), 0), 0U);
+
+	auto lines = this->linesSinceMark();
+
+	// The frame reports its own overrun and its differing box counts end the comparison: no Object heading.
+	EXPECT_EQ(startingWith(lines, "[INFO]: Object @").size(), 0U);
+	EXPECT_EQ(startingWith(lines, "[INFO]: FrameData @").size(), 2U);
+	EXPECT_EQ(startingWith(lines, "[WARN]: "), (std::vector<std::string>{"[WARN]: Object is 72 bytes bigger than input"}));
 }
 
 TEST_F(ObjectImage, ContentLines)

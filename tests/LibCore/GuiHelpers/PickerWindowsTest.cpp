@@ -1,6 +1,6 @@
 #include <optional>
 #include <gtest/gtest.h>
-#include "LibCore/GuiFixture.hpp"
+#include "LibCore/GuiHelpers/GuiFixture.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/GuiHelpers/Pickers.hpp"
 #include "LibCore/Hsl.hpp"

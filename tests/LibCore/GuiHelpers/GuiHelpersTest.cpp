@@ -1,6 +1,6 @@
 #include <functional>
 #include <gtest/gtest.h>
-#include "LibCore/GuiFixture.hpp"
+#include "LibCore/GuiHelpers/GuiFixture.hpp"
 #include "LibCore/GuiHelpers/ModalWindow.hpp"
 #include "LibCore/GuiHelpers/Theme.hpp"
 

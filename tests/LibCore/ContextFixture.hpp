@@ -46,21 +46,27 @@ namespace TestUtils
 		}
 	};
 
-	/// The messages of the log lines after the last info line "-- mark --", each with its level tag
-	/// (a line is "[date][time][LEVEL]: text").
-	inline std::vector<std::string> messagesSinceMark(const std::vector<std::string> &lines)
+	/// The messages, each with its level tag ("[INFO]: text"), logged after the last line whose message is
+	/// the marker (logged at info level); all of them when there is none.
+	inline std::vector<std::string> messagesAfter(const std::vector<std::string> &lines, const std::string &marker)
 	{
 		std::vector<std::string> result;
 
 		for (auto &line : lines) {
 			auto message = line.substr(line.find("][", 12) + 1);
 
-			if (message == "[INFO]: -- mark --")
+			if (message == "[INFO]: " + marker)
 				result.clear();
 			else
 				result.push_back(message);
 		}
 		return result;
+	}
+
+	/// The messages of the log lines after the last info line "-- mark --" (logged by markLog).
+	inline std::vector<std::string> messagesSinceMark(const std::vector<std::string> &lines)
+	{
+		return messagesAfter(lines, "-- mark --");
 	}
 
 	/// Logs the mark messagesSinceMark looks for.

@@ -2,7 +2,7 @@
 #define EMBERLATTICE_DRAGMATH_HPP
 
 #include <SFML/System/Vector2.hpp>
-#include "LibCore/Resources/Assets/Box.hpp"
+#include "LibCore/Box.hpp"
 #include "LibCore/Vector2.hpp"
 
 // The arithmetic of dragging a rectangle of the box view, apart from any widget. Positions are window

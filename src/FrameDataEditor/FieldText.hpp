@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include "LibCore/Resources/Assets/Box.hpp"
+#include "LibCore/Box.hpp"
 #include "LibCore/Vector2.hpp"
 
 // How the frame-data panel reads its texts. Every reader returns nothing for a text that is not a

@@ -4,7 +4,7 @@
 #include "FrameDataEditor/BoxView.hpp"
 #include "FrameDataEditor/EditorState.hpp"
 #include "FrameDataEditor/FieldEditors.hpp"
-#include "EditorFixture.hpp"
+#include "FrameDataEditor/EditorFixture.hpp"
 
 using namespace Emberlattice;
 

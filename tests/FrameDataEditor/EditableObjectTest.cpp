@@ -4,10 +4,10 @@
 #include <vector>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/View.hpp>
-#include "LibCore/Platform/Display.hpp"
+#include "LibCore/Os/Display.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/Resources/Screen.hpp"
-#include "EditorFixture.hpp"
+#include "FrameDataEditor/EditorFixture.hpp"
 
 using namespace Emberlattice;
 
@@ -169,7 +169,7 @@ namespace
 		void SetUp() override
 		{
 			EditableObjectTest::SetUp();
-			if (!Platform::hasDisplay())
+			if (!Os::hasDisplay())
 				GTEST_SKIP() << "no display";
 			TestUtils::keepGraphicsDriverLoaded();
 			testing::internal::CaptureStdout();

@@ -3,8 +3,8 @@
 
 #include <memory>
 #include "Gui/GuiTestUtils.hpp"
-#include "LibCore/Platform/Display.hpp"
-#include "EditorFixture.hpp"
+#include "LibCore/Os/Display.hpp"
+#include "FrameDataEditor/EditorFixture.hpp"
 
 /// The editor's form loaded into a Gui without target covering 1280 x 984, with an open object.
 class EditorFormTest : public EditorTest {
@@ -16,7 +16,7 @@ protected:
 	void SetUp() override
 	{
 		EditorTest::SetUp();
-		if (!Emberlattice::Platform::hasDisplay())
+		if (!Emberlattice::Os::hasDisplay())
 			GTEST_SKIP() << "no display";
 		setGuiArea(this->gui, 1280, 984);
 		this->gui.loadWidgetsFromFile("assets/gui/editor.gui");

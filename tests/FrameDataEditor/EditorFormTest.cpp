@@ -4,7 +4,7 @@
 #include "LibCore/Resources/Assets/DefensiveFlags.hpp"
 #include "LibCore/Resources/Assets/OffensiveFlags.hpp"
 #include "FrameDataEditor/FlagEditors.hpp"
-#include "EditorFormFixture.hpp"
+#include "FrameDataEditor/EditorFormFixture.hpp"
 
 using namespace Emberlattice;
 

@@ -6,7 +6,7 @@
 #include "Gui/Widgets/Button.hpp"
 #include "FrameDataEditor/BoxView.hpp"
 #include "FrameDataEditor/FieldEditors.hpp"
-#include "EditorFixture.hpp"
+#include "FrameDataEditor/EditorFixture.hpp"
 
 using namespace Emberlattice;
 namespace FE = Emberlattice::FieldEditors;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include "FrameDataEditor/FlagEditors.hpp"
-#include "EditorFormFixture.hpp"
+#include "FrameDataEditor/EditorFormFixture.hpp"
 
 using namespace Emberlattice;
 namespace FL = Emberlattice::FlagEditors;

@@ -257,3 +257,23 @@ TEST_F(EditableObjectRenderTest, RotationTurnsAboutTheDrawnCentre)
 	for (auto &p : points)
 		EXPECT_EQ(at(image, p.x, p.y) == this->sprite, p.inside) << p.x << "," << p.y;
 }
+
+TEST_F(EditableObjectRenderTest, PositionIsTruncatedTowardZero)
+{
+	struct Case { Vector2u size; Vector2i offset; Vector2u bounds; sf::Vector2f position; };
+	std::vector<Case> cases = {
+		{{100, 200}, {10, 20}, {50, 100}, {10, -120}},
+		{{101, 51}, {0, 0}, {101, 51}, {0, -25}},
+		{{101, 51}, {100, 0}, {101, 51}, {99, -25}},
+		{{3, 3}, {-1, -1}, {1, 1}, {0, 0}},
+	};
+
+	for (auto &c : cases) {
+		this->frame().size = c.size;
+		this->frame().offset = c.offset;
+		this->frame().textureBounds = {{0, 0}, c.bounds};
+		this->object->render();
+		EXPECT_EQ(this->object->_sprite.getPosition(), c.position) << c.size.x << "x" << c.size.y << " at " << c.offset.x << "," << c.offset.y;
+		EXPECT_EQ(this->object->_sprite.getOrigin(), sf::Vector2f(c.bounds.x / 2.f, c.bounds.y / 2.f));
+	}
+}

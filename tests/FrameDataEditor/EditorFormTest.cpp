@@ -78,8 +78,11 @@ TEST_F(EditorFormTest, PanelStartsDisabledAndFieldsLieInTheAnimationPanel)
 		if (w.type == "EditBox") {
 			EXPECT_EQ(this->panel1->get(w.name)->getParent() == anim.get(), w.name != "Action") << w.name;
 		}
-	// The box view covers the preview, under the panel and the menu bar.
+	// The box view covers the window, as the preview's view does, under the panel and the menu bar.
 	auto &top = this->gui.getWidgets();
+
+	EXPECT_EQ(this->boxes->getPosition(), sf::Vector2f(0, 0));
+	EXPECT_EQ(this->boxes->getSize(), sf::Vector2f(1280, 984));
 
 	ASSERT_EQ(top.size(), 3u);
 	EXPECT_EQ(top[0], this->boxes);

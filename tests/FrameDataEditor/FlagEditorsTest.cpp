@@ -38,8 +38,11 @@ namespace
 
 		void TearDown() override
 		{
-			// The handlers hold the check boxes: release them with the form.
-			this->gui.removeAllWidgets();
+			// The text handlers hold the check boxes, whose handlers hold the text boxes: break the cycle.
+			if (this->oFlags)
+				this->oFlags->disconnectAll();
+			if (this->dFlags)
+				this->dFlags->disconnectAll();
 			EditorFormTest::TearDown();
 		}
 

@@ -24,7 +24,8 @@ namespace
 			frame.reloadSound();
 		}
 
-		/// Runs the updates; returns, per update, the (frame, counter) reached and the sounds played.
+		/// Runs the updates; returns, per update, the frame and counter reached. Each update ends with a
+		/// mark in the log, so that the sounds it played can be told apart.
 		std::vector<std::string> play(int updates)
 		{
 			std::vector<std::string> states;
@@ -34,65 +35,66 @@ namespace
 				states.push_back(std::to_string(this->object->_animation) + "/" + std::to_string(this->object->_animationCtr));
 				game->logger.info("-- tick --");
 			}
+			game->logger.info("-- case --");
 			return states;
 		}
 
-		/// The sounds played during each update of the last play, from the log.
-		std::vector<std::string> soundsPerTick()
+		/// Ends the context; returns, per played case, the sounds of each update ("2 3": both in one).
+		std::vector<std::vector<std::string>> soundsPerTick()
 		{
-			std::vector<std::string> ticks{""};
+			std::vector<std::vector<std::string>> cases{{""}};
 
 			this->object.reset();
 			for (auto &line : this->context.finish()) {
-				if (TestUtils::endsWith(line, "-- tick --"))
-					ticks.push_back("");
-				else if (auto at = line.find("[DBUG]: Playing sound "); at != std::string::npos)
-					ticks.back() += (ticks.back().empty() ? "" : " ") + line.substr(at + 22);
+				if (TestUtils::endsWith(line, "-- tick --")) {
+					cases.back().push_back("");
+				} else if (TestUtils::endsWith(line, "-- case --")) {
+					cases.back().pop_back();
+					cases.push_back({""});
+				} else if (auto at = line.find("[DBUG]: Playing sound "); at != std::string::npos) {
+					auto &tick = cases.back().back();
+
+					tick += (tick.empty() ? "" : " ") + line.substr(at + 22);
+				}
 			}
-			ticks.pop_back();
-			return ticks;
+			cases.pop_back();
+			return cases;
 		}
 	};
 
 	using Strings = std::vector<std::string>;
 }
 
-TEST_F(EditableObjectTest, FrameOfDurationOneThenThreeThenTheWrap)
+TEST_F(EditableObjectTest, PlaybackTable)
 {
-	this->setBlock({1, 3});
-	this->setSound(0, 1);
-	this->setSound(1, 2);
-	EXPECT_EQ(this->play(5), (Strings{"1/0", "1/1", "1/2", "0/0", "1/0"}));
-	EXPECT_EQ(this->soundsPerTick(), (Strings{"2", "", "", "1", "2"}));
-}
+	struct Case {
+		const char *what;
+		std::vector<unsigned> durations;
+		unsigned start;
+		Strings states;
+		Strings sounds;
+	};
+	// Frame i plays basic sound i + 1.
+	std::vector<Case> cases = {
+		{"durations 1 and 3, then the wrap", {1, 3}, 0, {"1/0", "1/1", "1/2", "0/0", "1/0"}, {"2", "", "", "1", "2"}},
+		{"a one-frame block replays its sound", {2}, 0, {"0/1", "0/0", "0/1", "0/0"}, {"", "1", "", "1"}},
+		{"a frame of duration 0 is skipped with both sounds", {1, 0, 2}, 0, {"2/0", "2/1", "0/0"}, {"2 3", "", "1"}},
+		{"a block of durations 0 stops after one pass", {0, 0, 0}, 1, {"1/0", "1/0"}, {"3 1 2", "3 1 2"}},
+	};
 
-TEST_F(EditableObjectTest, OneFrameBlockReplaysItsSound)
-{
-	this->setBlock({2});
-	this->setSound(0, 3);
-	EXPECT_EQ(this->play(4), (Strings{"0/1", "0/0", "0/1", "0/0"}));
-	EXPECT_EQ(this->soundsPerTick(), (Strings{"", "3", "", "3"}));
-}
+	for (auto &c : cases) {
+		this->setBlock(c.durations);
+		for (size_t i = 0; i < c.durations.size(); i++)
+			this->setSound(i, i + 1);
+		this->object->_animation = c.start;
+		EXPECT_EQ(this->play(c.states.size()), c.states) << c.what;
+	}
 
-TEST_F(EditableObjectTest, FrameOfDurationZeroIsSkippedWithBothSounds)
-{
-	this->setBlock({1, 0, 2});
-	this->setSound(0, 1);
-	this->setSound(1, 2);
-	this->setSound(2, 3);
-	EXPECT_EQ(this->play(3), (Strings{"2/0", "2/1", "0/0"}));
-	EXPECT_EQ(this->soundsPerTick(), (Strings{"2 3", "", "1"}));
-}
+	auto sounds = this->soundsPerTick();
 
-TEST_F(EditableObjectTest, BlockOfDurationsZeroStopsAfterOnePass)
-{
-	this->setBlock({0, 0, 0});
-	this->setSound(0, 1);
-	this->setSound(1, 2);
-	this->setSound(2, 3);
-	this->object->_animation = 1;
-	EXPECT_EQ(this->play(2), (Strings{"1/0", "1/0"}));
-	EXPECT_EQ(this->soundsPerTick(), (Strings{"3 1 2", "3 1 2"}));
+	ASSERT_EQ(sounds.size(), cases.size());
+	for (size_t i = 0; i < cases.size(); i++)
+		EXPECT_EQ(sounds[i], cases[i].sounds) << cases[i].what;
 }
 
 TEST_F(EditableObjectTest, MissingActionThrowsBeforeAnyChange)

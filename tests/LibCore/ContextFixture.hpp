@@ -46,6 +46,23 @@ namespace TestUtils
 		}
 	};
 
+	/// The messages, each with its level tag ("[INFO]: text"), logged after the last line whose message is
+	/// the marker (logged at info level); all of them when there is none.
+	inline std::vector<std::string> messagesAfter(const std::vector<std::string> &lines, const std::string &marker)
+	{
+		std::vector<std::string> result;
+
+		for (auto &line : lines) {
+			auto message = line.substr(line.find("][", 12) + 1);
+
+			if (message == "[INFO]: " + marker)
+				result.clear();
+			else
+				result.push_back(message);
+		}
+		return result;
+	}
+
 	/// How many log lines end with the text (a line is "[date][time][LEVEL]: text").
 	inline long countLines(const std::vector<std::string> &lines, const std::string &text)
 	{

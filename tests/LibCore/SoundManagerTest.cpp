@@ -2,15 +2,7 @@
 #include <gtest/gtest.h>
 #include "LibCore/ContextFixture.hpp"
 #include "LibCore/Resources/Assets/SoundManager.hpp"
-
-namespace Emberlattice
-{
-	/// Reads the voice ring of a sound manager.
-	struct SoundManagerInspector {
-		static unsigned nextVoice(const SoundManager &manager) { return manager._nextVoice; }
-		static const sf::SoundBuffer *voiceBuffer(const SoundManager &manager, unsigned voice) { return manager._voices[voice].getBuffer(); }
-	};
-}
+#include "LibCore/SoundManagerInspector.hpp"
 
 using Emberlattice::SoundManager;
 using Emberlattice::SoundManagerInspector;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include "LibCore/Objects/IObject.hpp"
 #include "LibCore/Resources/Assets/FrameData.hpp"
 #include "LibCore/Resources/Assets/Sprite.hpp"
 
@@ -10,12 +11,13 @@ namespace Emberlattice
 {
 	/// The open frame data file and its live preview: every action, block and frame, the frame shown
 	/// and edited, and its playback. Every member is public: the editor's commands and panels edit them.
+	/// Of the battle-object operations only update and render do any work; the others have fixed results.
 	///
 	/// Invariant kept by every caller: _action is a key of _moves, _actionBlock and _animation index an
 	/// existing block and frame, and every block holds at least one frame. update and render look the
 	/// action up with at (std::out_of_range "map::at" when it is missing); the indices are not checked.
 	/// Main thread only.
-	class EditableObject {
+	class EditableObject : public IObject {
 	public:
 		/// What render draws with; it holds no texture reference (the frames do).
 		mutable Sprite _sprite;
@@ -33,7 +35,7 @@ namespace Emberlattice
 		EditableObject() = default;
 		/// Opens a frame data file; every exception of the loader reaches the caller.
 		explicit EditableObject(const std::string &path);
-		virtual ~EditableObject() = default;
+		~EditableObject() override = default;
 
 		/// The folder of a path: what lies before its last '/' or '\', the whole path when it has neither.
 		static std::string folderOf(const std::string &path);
@@ -42,30 +44,29 @@ namespace Emberlattice
 		FrameData &currentFrame();
 		const FrameData &currentFrame() const;
 
-		// The battle-object operations; only update and render do any work.
-		void _computeFrameDataCache() {}
+		void _computeFrameDataCache() override {}
 		/// Draws the current frame's sprite, then a 9 x 9 marker on the origin, on game's screen.
-		void render() const;
+		void render() const override;
 		/// One tick: after duration ticks the next frame of the block (wrapping) becomes current and its
 		/// sound plays; frames of duration 0 are passed over, at most once round the block.
-		void update();
-		void reset() {}
-		bool isDead() const { return false; }
-		bool hits(const EditableObject &) const { return false; }
-		bool collides(const EditableObject &) const { return false; }
-		void hit(EditableObject &, const FrameData *) {}
-		void getHit(EditableObject &, const FrameData *) {}
-		const FrameData *getCurrentFrameData() const { return nullptr; }
-		void collide(EditableObject &) {}
-		void kill() {}
-		unsigned getBufferSize() const { return 0; }
-		void copyToBuffer(void *) const {}
-		void restoreFromBuffer(void *) {}
-		size_t printDifference(const char *, void *, void *, unsigned) const { return 0; }
-		size_t printContent(const char *, void *, unsigned, size_t) const { return 0; }
-		unsigned getClassId() const { return 0; }
-		int getLayer() const { return 0; }
-		bool isDisabled(const EditableObject &) const { return false; }
+		void update() override;
+		void reset() override {}
+		bool isDead() const override { return false; }
+		bool hits(const IObject &) const override { return false; }
+		bool collides(const IObject &) const override { return false; }
+		void hit(IObject &, const FrameData *) override {}
+		void getHit(IObject &, const FrameData *) override {}
+		const FrameData *getCurrentFrameData() const override { return nullptr; }
+		void collide(IObject &) override {}
+		void kill() override {}
+		unsigned getBufferSize() const override { return 0; }
+		void copyToBuffer(void *) const override {}
+		void restoreFromBuffer(void *) override {}
+		size_t printDifference(const char *, void *, void *, unsigned) const override { return 0; }
+		size_t printContent(const char *, void *, unsigned, size_t) const override { return 0; }
+		unsigned getClassId() const override { return 0; }
+		int getLayer() const override { return 0; }
+		bool isDisabled(const IObject &) const override { return false; }
 	};
 }
 

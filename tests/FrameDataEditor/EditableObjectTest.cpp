@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/View.hpp>
 #include "LibCore/Os/Display.hpp"
@@ -132,9 +133,42 @@ TEST(EditableObjectConstruction, DefaultIsAnEmptyFileAtItsStart)
 	EXPECT_TRUE(object._folder.empty());
 	EXPECT_EQ(object._action + object._actionBlock + object._animation + object._animationCtr, 0u);
 	EXPECT_EQ(object._sprite.textureHandle, 0u);
-	EXPECT_EQ(object.getCurrentFrameData(), nullptr);
-	EXPECT_FALSE(object.isDead());
-	EXPECT_EQ(object.getBufferSize(), 0u);
+	EXPECT_FALSE(object.fdCacheValid);
+	EXPECT_FALSE(object.showBoxes);
+}
+
+TEST_F(EditableObjectTest, BattleOperationsHaveFixedResults)
+{
+	std::unique_ptr<IObject> other = std::make_unique<EditableObject>();
+	IObject &self = *this->object;
+	char buffer[4] = {1, 2, 3, 4};
+	auto before = this->frame().toJson().dump();
+
+	self._computeFrameDataCache();
+	self.reset();
+	self.hit(*other, &this->frame());
+	self.getHit(*other, &this->frame());
+	self.collide(*other);
+	self.kill();
+	self.copyToBuffer(buffer);
+	self.restoreFromBuffer(buffer);
+	EXPECT_FALSE(self.isDead());
+	EXPECT_FALSE(self.hits(*other));
+	EXPECT_FALSE(self.collides(*other));
+	EXPECT_EQ(self.getCurrentFrameData(), nullptr);
+	EXPECT_EQ(self.getBufferSize(), 0u);
+	EXPECT_EQ(self.printDifference("", buffer, buffer, 0), 0u);
+	EXPECT_EQ(self.printContent("", buffer, 0, sizeof(buffer)), 0u);
+	EXPECT_EQ(self.getClassId(), 0u);
+	EXPECT_EQ(self.getLayer(), 0);
+	EXPECT_FALSE(self.isDisabled(*other));
+	EXPECT_EQ(std::string(buffer, 4), std::string("\x01\x02\x03\x04"));
+	EXPECT_EQ(this->frame().toJson().dump(), before);
+	EXPECT_FALSE(self.fdCacheValid);
+	// The interface's update is the preview's.
+	self.update();
+	EXPECT_EQ(this->object->_animationCtr, 0u);
+	EXPECT_EQ(this->object->_animation, 0u);
 }
 
 TEST_F(EditableObjectTest, OpensAFileWithSpritesFromItsFolder)

@@ -175,7 +175,6 @@ TEST_F(EditableObjectTest, OpensAFileWithSpritesFromItsFolder)
 {
 	sf::Image image;
 
-	TestUtils::keepGraphicsDriverLoaded();
 	image.create(8, 4, sf::Color::Red);
 	ASSERT_TRUE(image.saveToFile(this->context.dir.file("s.png")));
 	TestUtils::writeFile(this->context.dir.file("moves.json"), R"([
@@ -207,7 +206,6 @@ namespace
 			EditableObjectTest::SetUp();
 			if (!Os::hasDisplay())
 				GTEST_SKIP() << "no display";
-			TestUtils::keepGraphicsDriverLoaded();
 			testing::internal::CaptureStdout();
 			game->screen = std::make_unique<Screen>("Editor preview test");
 

@@ -235,7 +235,6 @@ TEST_F(FieldEditorsTest, SpriteIsLoadedFromTheFolder)
 {
 	sf::Image image;
 
-	TestUtils::keepGraphicsDriverLoaded();
 	image.create(4, 4, sf::Color::Green);
 	ASSERT_TRUE(image.saveToFile(this->context.dir.file("p.png")));
 	this->object->_folder = this->context.dir.path().string();

@@ -18,6 +18,14 @@ namespace Emberlattice
 			return "Invalid action: Action " + std::to_string(action) + " was not found.";
 		}
 
+		// Objects outside a match (a preview, a test) have no battle and so no platforms.
+		const std::vector<std::shared_ptr<Platform>> &platforms()
+		{
+			static const std::vector<std::shared_ptr<Platform>> none;
+
+			return game->battleMgr ? game->battleMgr->getPlatforms() : none;
+		}
+
 		unsigned framesOf(const std::vector<std::vector<FrameData>> &move)
 		{
 			unsigned count = 0;
@@ -244,7 +252,7 @@ namespace Emberlattice
 
 	void Object::_checkPlatforms(Vector2f oldPos)
 	{
-		for (auto &platform : game->battleMgr->getPlatforms()) {
+		for (auto &platform : platforms()) {
 			if (platform->isDestructed() || !standsOver(*platform, this->_position.x))
 				continue;
 
@@ -262,7 +270,7 @@ namespace Emberlattice
 	{
 		if (this->_speed.y > 0)
 			return false;
-		for (auto &platform : game->battleMgr->getPlatforms())
+		for (auto &platform : platforms())
 			// The landing copies the platform's y, so standing is exact equality.
 			if (!platform->isDestructed() && platform->getPosition().y == this->_position.y && standsOver(*platform, this->_position.x))
 				return true;

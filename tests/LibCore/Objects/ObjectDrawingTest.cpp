@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "LibCore/Objects/ObjectDrawing.hpp"
 #include "LibCore/Resources/Screen.hpp"
+#include "PlatformFile.hpp"
 #include "TestBattleManager.hpp"
 #include "TestObject.hpp"
 
@@ -177,4 +178,44 @@ TEST_F(ObjectDrawingWindow, ShownBoxesReachTheScreen)
 	screen.clear(sf::Color::Black);
 	object.render();
 	EXPECT_EQ(TestUtils::capture(screen).getPixel(120, 120), sf::Color::Black);
+}
+
+TEST_F(ObjectDrawingWindow, PlatformsShowTheirSurfaceOrTheirTimer)
+{
+	auto &screen = *Emberlattice::game->screen;
+	sf::Font font;
+	auto platform = TestUtils::makePlatform(this->context.dir, 120, 10, 30, {300, -200});
+	TestUtils::TestObject attacker;
+	FrameData attack;
+
+	ASSERT_TRUE(font.loadFromFile("assets/fonts/game.ttf"));
+	screen.setFont(font);
+	platform->_computeFrameDataCache();
+	platform->showBoxes = true;
+	screen.clear(sf::Color::Black);
+	platform->render();
+
+	// Intact: a white line 2 pixels high and 120 wide from x 240, at y 199.
+	auto image = TestUtils::capture(screen);
+
+	for (unsigned x : {240U, 250U, 359U})
+		for (unsigned y : {199U, 200U})
+			EXPECT_EQ(image.getPixel(x, y), sf::Color::White) << x << ", " << y;
+	EXPECT_EQ(image.getPixel(250, 201), sf::Color::Black);
+	EXPECT_EQ(image.getPixel(360, 199), sf::Color::Black);
+
+	// Broken: the ticks left, in red, in a 400-pixel field from x 100 with its top at y 200; no line.
+	attack.damage = 10;
+	platform->getHit(attacker, &attack);
+	screen.clear(sf::Color::Black);
+	platform->render();
+	image = TestUtils::capture(screen);
+
+	unsigned red = 0;
+
+	for (unsigned y = 195; y < 240; y++)
+		for (unsigned x = 100; x < 500; x++)
+			red += image.getPixel(x, y) == sf::Color::Red;
+	EXPECT_GT(red, 20U);
+	EXPECT_EQ(image.getPixel(250, 199), sf::Color::Black);
 }

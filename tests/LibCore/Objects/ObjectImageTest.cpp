@@ -167,6 +167,26 @@ TEST_F(ObjectImage, ContentOfAnExactFitAndOfOneByteShort)
 	EXPECT_EQ(startingWith(shortLines, "[FATAL]: "), (std::vector<std::string>{"[FATAL]: Invalid input frame"}));
 }
 
+TEST_F(ObjectImage, AFrameThatDoesNotFitEndsTheDump)
+{
+	TestObject object;
+
+	this->fill(object);
+
+	auto saved = this->image(object);
+
+	this->mark();
+	EXPECT_EQ(object.printContent("P: ", saved.data(), 0, 700), 0U);
+	EXPECT_EQ(object.printDifference("P: ", saved.data(), this->image(TestObject{}).data(), 0), 0U);
+
+	auto lines = this->linesSinceMark();
+
+	// The frame reports its own overrun and its differing box counts end the comparison: no Object heading.
+	EXPECT_EQ(startingWith(lines, "[INFO]: Object @").size(), 0U);
+	EXPECT_EQ(startingWith(lines, "[INFO]: FrameData @").size(), 2U);
+	EXPECT_EQ(startingWith(lines, "[WARN]: "), (std::vector<std::string>{"[WARN]: Object is 72 bytes bigger than input"}));
+}
+
 TEST_F(ObjectImage, ContentLines)
 {
 	TestObject object;

@@ -165,6 +165,14 @@ TEST_F(ObjectPhysics, LandingOnPlatforms)
 		this->object.tick();
 		EXPECT_EQ(this->object._position.y, c.landed) << c.name;
 	}
+
+	// Outside a match there is no platform to land on.
+	Emberlattice::game->battleMgr.reset();
+	this->object._position = {500, 105};
+	this->object._speed = {0, -10};
+	this->object.tick();
+	EXPECT_EQ(this->object._position.y, 95);
+	EXPECT_FALSE(this->object._isGrounded());
 }
 
 TEST_F(ObjectPhysics, TheFirstListedPlatformWins)

@@ -29,9 +29,6 @@ namespace TestUtils
 		{
 			auto manager = std::make_unique<TestBattleManager>();
 
-			// Loading sprites needs the graphics driver; keeping it loaded spares reloading it for every texture.
-			keepGraphicsDriverLoaded();
-
 			this->battle = manager.get();
 			Emberlattice::game->battleMgr = std::move(manager);
 		}

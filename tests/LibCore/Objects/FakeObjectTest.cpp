@@ -9,7 +9,7 @@
 #include "LibCore/Objects/FakeObject.hpp"
 #include "LibCore/Objects/ObjectDrawing.hpp"
 #include "LibCore/Resources/Screen.hpp"
-#include "LibCore/SoundManagerInspector.hpp"
+#include "LibCore/Resources/Assets/SoundManagerInspector.hpp"
 #include "TestBattleManager.hpp"
 #include "TestObject.hpp"
 

@@ -186,7 +186,8 @@ namespace Emberlattice
 		auto dat = &block;
 		auto boxes = static_cast<char *>(data) + sizeof(Data);
 
-		game->logger.verbose("Saving FrameData (Data size: " + std::to_string(this->getBufferSize()) + ") @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Saving FrameData (Data size: " + std::to_string(this->getBufferSize()) + ") @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
 		std::memset(static_cast<void *>(dat), 0, sizeof(Data));
 		std::memcpy(dat->texturePath, this->texturePath.data(), std::min(this->texturePath.size(), sizeof(dat->texturePath)));
 		dat->blockStun = this->blockStun;
@@ -246,7 +247,7 @@ namespace Emberlattice
 
 		this->texturePath = pathText(*dat);
 
-		auto handle = game->textureMgr.load(this->_folder + "/" + this->texturePath, this->_palette, nullptr);
+		auto handle = game->textureMgr.load(this->_folder + "/" + this->texturePath, this->_readyPalette(), nullptr);
 
 		// A slave only looks the handle up; a master keeps the reference and drops its old one.
 		if (this->_slave)
@@ -310,7 +311,8 @@ namespace Emberlattice
 			this->hurtBoxes[i] = boxAt(data, i);
 		for (size_t i = 0; i < this->hitBoxes.size(); i++)
 			this->hitBoxes[i] = boxAt(data, this->hurtBoxes.size() + i);
-		game->logger.verbose("Restored FrameData @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Restored FrameData @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
 	}
 
 	size_t FrameData::printContent(const char *msgStart, void *data, unsigned startOffset, size_t dataSize)

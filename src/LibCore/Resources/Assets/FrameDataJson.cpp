@@ -124,6 +124,8 @@ namespace Emberlattice
 	{
 		this->_folder = folder;
 		this->_palette = palette;
+		if (!palette.first.empty() && palette.first.size() == palette.second.size())
+			this->_paletteKey = std::make_shared<const PaletteKey>(palette);
 		CHECK(data.is_object());
 		CHECK(data.contains("sprite"));
 		CHECK(data["sprite"].is_string());
@@ -184,7 +186,11 @@ namespace Emberlattice
 
 		Vector2u textureSize;
 
-		this->textureHandle = game->textureMgr.load(folder + "/" + this->texturePath, palette, &textureSize);
+		// Lists of different lengths go through the load that reports them.
+		if (palette.first.size() == palette.second.size())
+			this->textureHandle = game->textureMgr.load(folder + "/" + this->texturePath, this->_readyPalette(), &textureSize);
+		else
+			this->textureHandle = game->textureMgr.load(folder + "/" + this->texturePath, palette, &textureSize);
 		this->soundHandle = this->_loadSound(this->soundPath, this->soundPath[0] == 'a');
 		this->hitSoundHandle = this->_loadSound(this->hitSoundPath, !std::isdigit(static_cast<unsigned char>(this->hitSoundPath[0])));
 		if (this->textureBounds.size.x == 0)

@@ -117,7 +117,26 @@ namespace
 			}
 		}
 	}
+
+	// Saving one block into a state image, as every saved frame does.
+	void copyToBuffer(benchmark::State &state)
+	{
+		if (!ready(state, 1, 0))
+			return;
+
+		auto &s = setup();
+		auto &frame = s.frames[1][0];
+		std::vector<char> buffer(frame.getBufferSize());
+
+		for (auto _ : state) {
+			frame.copyToBuffer(buffer.data());
+			benchmark::ClobberMemory();
+		}
+		if (buffer != s.blocks[1][0])
+			state.SkipWithError("the block differs from the one saved at start");
+	}
 }
 
+BENCHMARK(copyToBuffer);
 BENCHMARK(restoreFromBuffer)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}});
 BENCHMARK(masterCopyAndRelease)->ArgsProduct({{0, 1}, {0, 1}});

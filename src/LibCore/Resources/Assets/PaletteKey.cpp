@@ -35,4 +35,13 @@ namespace Emberlattice
 			this->_suffix += "|" + colorText(from) + "," + colorText(to);
 		}
 	}
+
+	bool PaletteKey::matches(const Palette &palette) const
+	{
+		auto same = [](const std::vector<Color> &a, const std::vector<Color> &b) {
+			return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameRgb);
+		};
+
+		return same(this->_palette.first, palette.first) && same(this->_palette.second, palette.second);
+	}
 }

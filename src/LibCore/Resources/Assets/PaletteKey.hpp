@@ -35,6 +35,8 @@ namespace Emberlattice
 		const std::string &suffix() const { return this->_suffix; }
 		/// Some pair's colours differ, so a texture loaded with it is recoloured.
 		bool recolours() const { return this->_recolours; }
+		/// The key was built from this palette, or from one that differs only in alpha.
+		bool matches(const Palette &palette) const;
 		/// No pair at all: loads with it are plain loads.
 		bool empty() const { return this->_palette.first.empty(); }
 

@@ -140,13 +140,21 @@ namespace
 		return false;
 	}
 
-	void loadFile(benchmark::State &state)
+	/// The setup, the run failed when its sprites could not be loaded
+	Setup &readySetup(benchmark::State &state)
 	{
 		auto &s = setup();
-		auto palette = paletteOf(state);
 
 		if (!s.ready)
 			state.SkipWithError("the sprites could not be loaded");
+		return s;
+	}
+
+	void loadFile(benchmark::State &state)
+	{
+		auto &s = readySetup(state);
+		auto palette = paletteOf(state);
+
 		for (auto _ : state) {
 			auto result = FrameData::loadFile(s.path, s.folder, palette);
 
@@ -164,11 +172,9 @@ namespace
 	// Releasing the 7,200 frames of a loaded file: every frame gives back its texture and sound references.
 	void releaseFile(benchmark::State &state)
 	{
-		auto &s = setup();
+		auto &s = readySetup(state);
 		auto palette = paletteOf(state);
 
-		if (!s.ready)
-			state.SkipWithError("the sprites could not be loaded");
 		for (auto _ : state) {
 			state.PauseTiming();
 

@@ -14,6 +14,13 @@ namespace
 		(void)context;
 	}
 
+	/// The form of every widget type, in DejaVu Sans
+	void loadExampleForm(tgui::Gui &gui)
+	{
+		gui.setFont(tgui::Font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+		gui.loadWidgetsFromFile("assets/gui/example.gui");
+	}
+
 	sf::Image render(tgui::Gui &gui, sf::RenderTexture &texture)
 	{
 		texture.clear(sf::Color(1, 2, 3));
@@ -33,8 +40,7 @@ TEST(RenderTest, ExampleFormDrawsPanelButtonAndClipsContent)
 
 	tgui::Gui gui(texture);
 
-	gui.setFont(tgui::Font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-	gui.loadWidgetsFromFile("assets/gui/example.gui");
+	loadExampleForm(gui);
 
 	sf::Image image = render(gui, texture);
 
@@ -155,8 +161,7 @@ TEST(RenderTest, GatheredDrawingGivesThePictureOfDrawingInOrder)
 
 	tgui::Gui gui(texture);
 
-	gui.setFont(tgui::Font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-	gui.loadWidgetsFromFile("assets/gui/example.gui");
+	loadExampleForm(gui);
 
 	// A panel over a button's caption, and its own children cut by its edges
 	auto under = tgui::Button::create("Under");

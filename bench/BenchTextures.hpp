@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 #include <SFML/Graphics/Image.hpp>
-#include "Resources/Assets/FrameData.hpp"
-#include "Resources/Game.hpp"
+#include "LibCore/Resources/Assets/FrameData.hpp"
+#include "LibCore/Resources/Game.hpp"
 
 // A context whose texture manager already holds as many cached textures as two full characters.
 namespace BenchTextures

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-#include "Resources/Assets/FrameData.hpp"
+#include "LibCore/Resources/Assets/FrameData.hpp"
 #include "BenchTextures.hpp"
 
 // A state restore's cost per frame block, and a master frame's copy and release, with the texture

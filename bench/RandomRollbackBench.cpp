@@ -1,7 +1,7 @@
 #include <random>
 #include <vector>
 #include <benchmark/benchmark.h>
-#include "Resources/RandomWrapper.hpp"
+#include "LibCore/Resources/RandomWrapper.hpp"
 
 // Winding back a rollback's worth of draws after a long match, the cached restore against reseeding
 // and discarding. The engine regenerates its state once per 624 draws and the generator keeps a

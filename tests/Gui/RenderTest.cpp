@@ -1,19 +1,10 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Window/Context.hpp>
-#include "GuiTestUtils.hpp"
+#include "Gui/GuiTestUtils.hpp"
+#include "GraphicsDriver.hpp"
 
 namespace
 {
-	/// One OpenGL context kept to the end of the process, so that the graphics driver stays loaded until
-	/// the leak check, which then tells the driver's own allocations by their library
-	void keepGraphicsDriverLoaded()
-	{
-		static sf::Context *context = new sf::Context;
-
-		(void)context;
-	}
-
 	/// The form of every widget type, in DejaVu Sans
 	void loadExampleForm(tgui::Gui &gui)
 	{
@@ -34,7 +25,7 @@ TEST(RenderTest, ExampleFormDrawsPanelButtonAndClipsContent)
 {
 	sf::RenderTexture texture;
 
-	keepGraphicsDriverLoaded();
+	TestUtils::keepGraphicsDriverLoaded();
 
 	ASSERT_TRUE(texture.create(600, 250));
 
@@ -83,7 +74,7 @@ TEST(RenderTest, ChildrenAreClippedToTheirContainer)
 {
 	sf::RenderTexture texture;
 
-	keepGraphicsDriverLoaded();
+	TestUtils::keepGraphicsDriverLoaded();
 
 	ASSERT_TRUE(texture.create(200, 200));
 
@@ -156,7 +147,7 @@ TEST(RenderTest, GatheredDrawingGivesThePictureOfDrawingInOrder)
 {
 	sf::RenderTexture texture;
 
-	keepGraphicsDriverLoaded();
+	TestUtils::keepGraphicsDriverLoaded();
 	ASSERT_TRUE(texture.create(600, 250));
 
 	tgui::Gui gui(texture);

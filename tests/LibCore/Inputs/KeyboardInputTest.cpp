@@ -1,11 +1,11 @@
 #include <memory>
 #include <sstream>
 #include <gtest/gtest.h>
-#include "Inputs/BindingRecord.hpp"
-#include "Inputs/ControllerButton.hpp"
-#include "Inputs/ControllerInput.hpp"
-#include "Inputs/KeyboardInput.hpp"
-#include "InputTestUtils.hpp"
+#include "LibCore/Inputs/BindingRecord.hpp"
+#include "LibCore/Inputs/ControllerButton.hpp"
+#include "LibCore/Inputs/ControllerInput.hpp"
+#include "LibCore/Inputs/KeyboardInput.hpp"
+#include "LibCore/Inputs/InputTestUtils.hpp"
 
 using namespace Emberlattice;
 using InputTestUtils::keyEvent;

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-#include "../../Logger.hpp"
+#include "LibCore/Logger.hpp"
 
 /// The handle scheme shared by the texture and sound managers: numbered handles from 1, released
 /// ones reused last in, first out, and per path {handle, reference count} entries that stay with

@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cstdio>
-#include "PaletteKey.hpp"
+#include "LibCore/Resources/Assets/PaletteKey.hpp"
 
 namespace Emberlattice
 {

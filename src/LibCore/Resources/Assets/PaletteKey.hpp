@@ -2,9 +2,8 @@
 #define EMBERLATTICE_PALETTEKEY_HPP
 
 #include <string>
-#include <utility>
 #include <vector>
-#include "Color.hpp"
+#include "LibCore/Palette.hpp"
 
 namespace Emberlattice
 {
@@ -13,8 +12,7 @@ namespace Emberlattice
 	/// its colours again. Immutable once built, so any thread may read it.
 	class PaletteKey {
 	public:
-		/// Colours to replace and their replacements, index by index.
-		using Palette = std::pair<std::vector<Color>, std::vector<Color>>;
+		using Palette = Emberlattice::Palette;
 
 	private:
 		Palette _palette;

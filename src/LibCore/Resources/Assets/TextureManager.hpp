@@ -8,11 +8,11 @@
 #include <vector>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include "../../Color.hpp"
-#include "../../Vector2.hpp"
-#include "HandleCounting.hpp"
-#include "PaletteKey.hpp"
-#include "Sprite.hpp"
+#include "LibCore/Palette.hpp"
+#include "LibCore/Vector2.hpp"
+#include "LibCore/Resources/Assets/HandleCounting.hpp"
+#include "LibCore/Resources/Assets/PaletteKey.hpp"
+#include "LibCore/Resources/Assets/Sprite.hpp"
 
 namespace Emberlattice
 {
@@ -26,7 +26,7 @@ namespace Emberlattice
 	class TextureManager {
 	public:
 		/// Colours to replace and their replacements, index by index.
-		using Palette = PaletteKey::Palette;
+		using Palette = Emberlattice::Palette;
 
 	private:
 		mutable std::mutex _lock;

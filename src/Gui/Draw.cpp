@@ -8,12 +8,16 @@ namespace tgui::Draw
 {
 	namespace
 	{
-		/// The batch that may take quads drawn with these states: only translated, default blending
+		/// The batch that may take quads drawn with these states: default blending, a transform that keeps
+		/// rectangles axis-aligned and unmirrored. Anything else is drawn as a drawable, in order with the batch.
 		Batch *batchFor(sf::RenderTarget &target, const sf::RenderStates &states)
 		{
 			Batch *batch = Batch::current(target);
+			const float *matrix = states.transform.getMatrix();
 
 			if (!batch || states.shader || states.texture || !(states.blendMode == sf::BlendAlpha))
+				return nullptr;
+			if (matrix[0] <= 0 || matrix[5] <= 0 || matrix[1] != 0 || matrix[4] != 0 || matrix[3] != 0 || matrix[7] != 0 || matrix[15] != 1)
 				return nullptr;
 			return batch;
 		}
@@ -107,7 +111,7 @@ namespace tgui::Draw
 
 		shape.setPosition(rect.left, rect.top);
 		shape.setFillColor(color);
-		target.draw(shape, states);
+		drawable(target, shape, states);
 	}
 
 	void borders(sf::RenderTarget &target, const sf::RenderStates &states, const sf::FloatRect &r, const Borders &b, const Color &color)
@@ -146,7 +150,7 @@ namespace tgui::Draw
 
 			text.setFillColor(color);
 			text.setPosition(rounded);
-			target.draw(text, states);
+			drawable(target, text, states);
 			return;
 		}
 		size_t count = glyphs(string, *font.getFont(), size, color, states.transform, rounded);

@@ -9,6 +9,7 @@ namespace Emberlattice
 	struct SoundManagerInspector {
 		static unsigned nextVoice(const SoundManager &manager) { return manager._nextVoice; }
 		static const sf::SoundBuffer *voiceBuffer(const SoundManager &manager, unsigned voice) { return manager._voices[voice].getBuffer(); }
+		static float voiceVolume(const SoundManager &manager, unsigned voice) { return manager._voices[voice].getVolume(); }
 		/// The buffer of a loaded sound.
 		static const sf::SoundBuffer *soundBuffer(const SoundManager &manager, unsigned id) { return &manager._sounds.at(id); }
 	};

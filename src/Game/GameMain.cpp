@@ -189,6 +189,8 @@ namespace Emberlattice
 			new Game("./latest.log");
 			game->logger.info("Starting game->");
 			script = ScriptRunner::fromEnvironment({handleWindowEvent, sceneName, nullptr});
+			if (script)
+				script->check();
 			run(script.get(), registerMore);
 			game->logger.info("Goodbye !");
 		} catch (std::exception &e) {

@@ -138,7 +138,9 @@ namespace Emberlattice
 	{
 		unsigned line = 0;
 
-		for (std::string text; std::getline(script, text);) {
+		if (!script)
+			this->_error = "Cannot read the script";
+		for (std::string text; this->_error.empty() && std::getline(script, text);) {
 			line++;
 			if (!text.empty() && text.back() == '\r')
 				text.pop_back();
@@ -147,7 +149,11 @@ namespace Emberlattice
 
 			if (first == std::string::npos || text[first] == '#')
 				continue;
-			this->_commands.push_back(_parse(text, line));
+			try {
+				this->_commands.push_back(_parse(text, line));
+			} catch (std::runtime_error &e) {
+				this->_error = e.what();
+			}
 		}
 		Platform::MessageBox::setHandler([](const std::string &, const std::string &, int, sf::RenderWindow *) {
 			return 1;
@@ -179,10 +185,17 @@ namespace Emberlattice
 			return nullptr;
 
 		std::ifstream stream{path};
+		auto runner = std::make_unique<ScriptRunner>(stream, std::move(hooks));
 
-		if (!stream)
-			throw std::runtime_error(std::string("Cannot open the script ") + path);
-		return std::make_unique<ScriptRunner>(stream, std::move(hooks));
+		if (!stream.is_open())
+			runner->_error = std::string("Cannot open the script ") + path;
+		return runner;
+	}
+
+	void ScriptRunner::check() const
+	{
+		if (!this->_error.empty())
+			throw std::runtime_error(this->_error);
 	}
 
 	ScriptRunner::Command ScriptRunner::_parse(const std::string &text, unsigned line)
@@ -240,6 +253,7 @@ namespace Emberlattice
 
 	void ScriptRunner::beforeStep()
 	{
+		this->check();
 		while (this->_next < this->_commands.size()) {
 			auto &command = this->_commands[this->_next];
 

@@ -23,7 +23,8 @@ namespace Emberlattice
 	///   clipboard <text>; screenshot <path>; state <path>; close.
 	/// While a runner exists, message boxes are answered at once (the box still logs its text) and file
 	/// dialogs take the answers given by "dialog" (cancelled when none is left).
-	/// A broken script or a scene not reached within its bound throws std::runtime_error.
+	/// A scene not reached within its bound throws std::runtime_error from beforeStep, as does a broken
+	/// script from check and beforeStep.
 	/// Used on the main thread only.
 	class ScriptRunner {
 	public:
@@ -42,7 +43,8 @@ namespace Emberlattice
 		/// The environment variable naming the script file.
 		static constexpr const char *ENVIRONMENT_VARIABLE = "EMBER_SCRIPT";
 
-		/// Reads the whole script; throws std::runtime_error naming the line of a malformed command.
+		/// Reads the whole script; a malformed command is kept as the error that check throws,
+		/// so that the program's failure box is answered like any other.
 		ScriptRunner(std::istream &script, Hooks hooks);
 		/// Puts the message box and file dialog back.
 		~ScriptRunner();
@@ -50,9 +52,11 @@ namespace Emberlattice
 		ScriptRunner &operator=(const ScriptRunner &) = delete;
 
 		/// The runner of the file the environment names; null when the variable is unset or empty.
-		/// Throws std::runtime_error when the file cannot be read or is malformed.
+		/// A file that cannot be read gives a runner whose check throws.
 		static std::unique_ptr<ScriptRunner> fromEnvironment(Hooks hooks);
 
+		/// Throws std::runtime_error when the script could not be read: its first error.
+		void check() const;
 		/// Runs the commands due before the coming simulation step.
 		void beforeStep();
 		/// Saves the screenshots asked for since the last frame; call after rendering, before display.
@@ -74,6 +78,7 @@ namespace Emberlattice
 		};
 
 		Hooks _hooks;
+		std::string _error;
 		std::vector<Command> _commands;
 		size_t _next = 0;
 		/// Steps waited for the next command's delay.

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <SFML/Graphics/Image.hpp>
-#include "Resources/Assets/FrameData.hpp"
-#include "Resources/Game.hpp"
+#include "LibCore/Resources/Assets/FrameData.hpp"
+#include "LibCore/Resources/Game.hpp"
 
 // Loading a large move file against parsing the same bytes, with the sprites already decoded.
 // Run from the repository root, where the context finds its basic sounds.

@@ -1,6 +1,6 @@
 #include <random>
 #include <benchmark/benchmark.h>
-#include "Resources/RandomWrapper.hpp"
+#include "LibCore/Resources/RandomWrapper.hpp"
 
 // Winding back 100 draws after a long match: the cached restore against reseeding and discarding.
 namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#include "AssertionFailedException.hpp"
+#include "LibCore/AssertionFailedException.hpp"
 
 namespace Emberlattice::AssertDetail
 {

@@ -3,7 +3,7 @@
 
 #include <exception>
 #include <string>
-#include "Logger.hpp"
+#include "LibCore/Logger.hpp"
 
 namespace Emberlattice
 {

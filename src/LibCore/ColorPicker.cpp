@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
-#include "Utils.hpp"
-#include "PickerButtons.hpp"
+#include "LibCore/Utils.hpp"
+#include "LibCore/PickerButtons.hpp"
 
 namespace Emberlattice::Utils
 {

@@ -1,4 +1,4 @@
-#include "Utils.hpp"
+#include "LibCore/Utils.hpp"
 
 namespace Emberlattice::Utils
 {

@@ -1,6 +1,6 @@
 #include <cmath>
 #include <algorithm>
-#include "Hsl.hpp"
+#include "LibCore/Hsl.hpp"
 
 namespace Emberlattice::Utils
 {

@@ -1,6 +1,6 @@
 #include <ctime>
 #include <iostream>
-#include "Logger.hpp"
+#include "LibCore/Logger.hpp"
 
 namespace Emberlattice
 {

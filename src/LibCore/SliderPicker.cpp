@@ -1,6 +1,6 @@
 #include <sstream>
-#include "Utils.hpp"
-#include "PickerButtons.hpp"
+#include "LibCore/Utils.hpp"
+#include "LibCore/PickerButtons.hpp"
 
 namespace Emberlattice::Utils
 {

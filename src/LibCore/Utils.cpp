@@ -1,20 +1,20 @@
 #include <cxxabi.h>
 #include <cstdlib>
 #include <stdexcept>
-#include "Utils.hpp"
-#include "Platform/FileChooser.hpp"
-#include "Platform/MessageBox.hpp"
+#include "LibCore/Utils.hpp"
+#include "LibCore/Dialogs/FileChooser.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
 
 namespace Emberlattice::Utils
 {
 	int dispMsg(const std::string &title, const std::string &text, int style, sf::RenderWindow *window)
 	{
-		return Platform::MessageBox::show(title, text, style, window);
+		return Dialogs::MessageBox::show(title, text, style, window);
 	}
 
 	std::filesystem::path openFileDialog(const std::string &title, const std::string &startPath, const FileFilters &filters, bool askOverwrite, bool mustExist)
 	{
-		return Platform::FileChooser::show({title, startPath, Platform::FileFilter::fromList(filters), askOverwrite, mustExist});
+		return Dialogs::FileChooser::show({title, startPath, Dialogs::FileFilter::fromList(filters), askOverwrite, mustExist});
 	}
 
 	std::filesystem::path saveFileDialog(const std::string &title, const std::string &startPath, const FileFilters &filters)

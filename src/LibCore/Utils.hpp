@@ -9,7 +9,7 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include "Gui/TGUI.hpp"
-#include "Hsl.hpp"
+#include "LibCore/Hsl.hpp"
 
 namespace Emberlattice::Utils
 {

@@ -1,6 +1,6 @@
 #include <string>
 #include <gtest/gtest.h>
-#include "GuiTestUtils.hpp"
+#include "Gui/GuiTestUtils.hpp"
 #include "TestUtils.hpp"
 
 namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Window/Clipboard.hpp>
 #include "Gui/Draw.hpp"
-#include "GuiTestUtils.hpp"
+#include "Gui/GuiTestUtils.hpp"
 
 using namespace GuiEvents;
 

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "GuiTestUtils.hpp"
+#include "Gui/GuiTestUtils.hpp"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Window/Context.hpp>
-#include "GuiTestUtils.hpp"
+#include "Gui/GuiTestUtils.hpp"
 
 namespace
 {

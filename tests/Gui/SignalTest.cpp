@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "GuiTestUtils.hpp"
+#include "Gui/GuiTestUtils.hpp"
 
 TEST(SignalTest, HandlersGetBoundArgumentsThenTheValueWhenTheyTakeIt)
 {

@@ -1,9 +1,9 @@
 #include <memory>
 #include <gtest/gtest.h>
-#include "Assert.hpp"
-#include "Resources/Game.hpp"
+#include "LibCore/Assert.hpp"
+#include "LibCore/Resources/Game.hpp"
 #include "TestUtils.hpp"
-#include "AssertionText.hpp"
+#include "LibCore/AssertionText.hpp"
 
 namespace AssertSamples
 {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 #include <gtest/gtest.h>
-#include "AssertionFailedException.hpp"
+#include "LibCore/AssertionFailedException.hpp"
 #include "TestUtils.hpp"
 
 namespace TestUtils

@@ -5,8 +5,8 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
-#include "ContextFixture.hpp"
-#include "Resources/Screen.hpp"
+#include "LibCore/ContextFixture.hpp"
+#include "LibCore/Resources/Screen.hpp"
 
 using namespace Emberlattice;
 

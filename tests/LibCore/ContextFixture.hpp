@@ -10,9 +10,9 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Context.hpp>
-#include "AssertionFailedException.hpp"
-#include "Resources/Game.hpp"
-#include "AssertionText.hpp"
+#include "LibCore/AssertionFailedException.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/AssertionText.hpp"
 #include "TestUtils.hpp"
 
 namespace TestUtils

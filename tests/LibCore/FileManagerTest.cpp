@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include "Resources/Assets/FileManager.hpp"
-#include "AssertionText.hpp"
+#include "LibCore/Resources/Assets/FileManager.hpp"
+#include "LibCore/AssertionText.hpp"
 #include "TestUtils.hpp"
 
 using Emberlattice::FileManager;

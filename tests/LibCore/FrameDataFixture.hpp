@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Image.hpp>
-#include "Resources/Assets/FrameData.hpp"
-#include "Resources/Game.hpp"
-#include "ContextFixture.hpp"
+#include "LibCore/Resources/Assets/FrameData.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/ContextFixture.hpp"
 
 /// A context logging into a temporary folder that holds a 64 x 32 sprite "sprite.png" and two sounds.
 /// Reference counts are read by releasing a handle until its resource is gone, so they end a test's use of it.

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include "FrameDataFixture.hpp"
+#include "LibCore/FrameDataFixture.hpp"
 
 using Emberlattice::Box;
 using Emberlattice::FrameData;

@@ -2,7 +2,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
-#include "FrameDataFixture.hpp"
+#include "LibCore/FrameDataFixture.hpp"
 
 using Emberlattice::Box;
 using Emberlattice::FrameData;

@@ -1,6 +1,6 @@
 #include <functional>
 #include <memory>
-#include "FrameDataFixture.hpp"
+#include "LibCore/FrameDataFixture.hpp"
 
 using Emberlattice::Box;
 using Emberlattice::DefensiveFlags;

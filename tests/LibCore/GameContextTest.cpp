@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include "ContextFixture.hpp"
-#include "Inputs/VirtualController.hpp"
-#include "Resources/Battle/BattleManager.hpp"
-#include "Resources/Game.hpp"
-#include "Resources/Screen.hpp"
+#include "LibCore/ContextFixture.hpp"
+#include "LibCore/Inputs/VirtualController.hpp"
+#include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/Screen.hpp"
 
 using namespace Emberlattice;
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "ContextFixture.hpp"
+#include "LibCore/ContextFixture.hpp"
 
 using namespace Emberlattice;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 #include "Gui/GuiTestUtils.hpp"
-#include "Platform/Display.hpp"
+#include "LibCore/Os/Display.hpp"
 
 /// A Gui of 800 x 600 without target, for tests that load images or fonts (they need a display).
 class GuiFixture : public testing::Test {
@@ -12,7 +12,7 @@ protected:
 
 	void SetUp() override
 	{
-		if (!Emberlattice::Platform::hasDisplay())
+		if (!Emberlattice::Os::hasDisplay())
 			GTEST_SKIP() << "no display";
 		setGuiArea(this->gui);
 	}

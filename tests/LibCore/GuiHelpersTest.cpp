@@ -1,7 +1,7 @@
 #include <functional>
 #include <gtest/gtest.h>
-#include "GuiFixture.hpp"
-#include "Utils.hpp"
+#include "LibCore/GuiFixture.hpp"
+#include "LibCore/Utils.hpp"
 
 using namespace Emberlattice;
 using namespace GuiEvents;

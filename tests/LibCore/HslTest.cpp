@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Utils.hpp"
+#include "LibCore/Utils.hpp"
 
 using namespace Emberlattice;
 

@@ -3,9 +3,9 @@
 #include <regex>
 #include <thread>
 #include <gtest/gtest.h>
-#include "Logger.hpp"
+#include "LibCore/Logger.hpp"
 #include "TestUtils.hpp"
-#include "Platform/ScopedEnv.hpp"
+#include "ScopedEnv.hpp"
 
 using Emberlattice::Logger;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
-#include "Utils.hpp"
+#include "LibCore/Utils.hpp"
 
 using namespace Emberlattice;
 

@@ -1,8 +1,8 @@
 #include <optional>
 #include <gtest/gtest.h>
-#include "GuiFixture.hpp"
-#include "Platform/Display.hpp"
-#include "Utils.hpp"
+#include "LibCore/GuiFixture.hpp"
+#include "LibCore/Os/Display.hpp"
+#include "LibCore/Utils.hpp"
 #include "TestUtils.hpp"
 
 using namespace Emberlattice;
@@ -116,7 +116,7 @@ TEST_F(ColorPicker, PresetButtonsSelectTheirColour)
 
 TEST(ColorPickerForm, OnlyNamesStartingWithButtonArePresets)
 {
-	if (!Platform::hasDisplay())
+	if (!Os::hasDisplay())
 		GTEST_SKIP() << "no display";
 
 	TestUtils::TempDir dir;

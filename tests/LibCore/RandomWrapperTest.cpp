@@ -1,6 +1,6 @@
 #include <sstream>
 #include <gtest/gtest.h>
-#include "Resources/RandomWrapper.hpp"
+#include "LibCore/Resources/RandomWrapper.hpp"
 
 using Emberlattice::RandomWrapper;
 

@@ -1,7 +1,7 @@
 #include <stdexcept>
 #include <gtest/gtest.h>
-#include "AssertionText.hpp"
-#include "SceneTestScenes.hpp"
+#include "LibCore/AssertionText.hpp"
+#include "LibCore/SceneTestScenes.hpp"
 #include "TestUtils.hpp"
 
 using Emberlattice::IScene;

@@ -12,11 +12,11 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#include "Resources/Game.hpp"
-#include "Resources/IScene.hpp"
-#include "Resources/LoadingArguments.hpp"
-#include "Resources/SceneArguments.hpp"
-#include "Resources/SceneManager.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/IScene.hpp"
+#include "LibCore/Resources/LoadingArguments.hpp"
+#include "LibCore/Resources/SceneArguments.hpp"
+#include "LibCore/Resources/SceneManager.hpp"
 
 namespace SceneTest
 {

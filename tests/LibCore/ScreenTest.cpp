@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include "ContextFixture.hpp"
-#include "Resources/Screen.hpp"
+#include "LibCore/ContextFixture.hpp"
+#include "LibCore/Resources/Screen.hpp"
 
 using Emberlattice::Screen;
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
-#include "ContextFixture.hpp"
-#include "Resources/Assets/SoundManager.hpp"
+#include "LibCore/ContextFixture.hpp"
+#include "LibCore/Resources/Assets/SoundManager.hpp"
 
 namespace Emberlattice
 {

@@ -2,9 +2,9 @@
 #include <stdexcept>
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
-#include "ContextFixture.hpp"
-#include "Resources/Assets/TextureManager.hpp"
-#include "Resources/Screen.hpp"
+#include "LibCore/ContextFixture.hpp"
+#include "LibCore/Resources/Assets/TextureManager.hpp"
+#include "LibCore/Resources/Screen.hpp"
 
 using Emberlattice::Color;
 using Emberlattice::Sprite;

@@ -1,6 +1,6 @@
 #include <stdexcept>
 #include <gtest/gtest.h>
-#include "Utils.hpp"
+#include "LibCore/Utils.hpp"
 
 using namespace Emberlattice;
 

@@ -1,8 +1,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
-#include "Color.hpp"
-#include "Vector2.hpp"
+#include "LibCore/Color.hpp"
+#include "LibCore/Vector2.hpp"
 
 using namespace Emberlattice;
 

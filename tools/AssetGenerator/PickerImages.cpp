@@ -2,7 +2,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include "AssetFile.hpp"
 #include "AssetStep.hpp"
-#include "Hsl.hpp"
+#include "LibCore/Hsl.hpp"
 
 // The images of the colour picker: its hue and saturation area and the marker drawn over it.
 namespace

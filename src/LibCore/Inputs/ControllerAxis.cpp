@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include "ControllerAxis.hpp"
+#include "LibCore/Inputs/ControllerAxis.hpp"
 
 namespace Emberlattice
 {

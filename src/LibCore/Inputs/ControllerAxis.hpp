@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <SFML/Window/Joystick.hpp>
-#include "ControllerKey.hpp"
+#include "LibCore/Inputs/ControllerKey.hpp"
 
 namespace Emberlattice
 {

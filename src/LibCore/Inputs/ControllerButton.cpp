@@ -1,4 +1,4 @@
-#include "ControllerButton.hpp"
+#include "LibCore/Inputs/ControllerButton.hpp"
 
 namespace Emberlattice
 {

@@ -1,7 +1,7 @@
 #ifndef EMBERLATTICE_CONTROLLERBUTTON_HPP
 #define EMBERLATTICE_CONTROLLERBUTTON_HPP
 
-#include "ControllerKey.hpp"
+#include "LibCore/Inputs/ControllerKey.hpp"
 
 namespace Emberlattice
 {

@@ -1,5 +1,5 @@
-#include "ControllerInput.hpp"
-#include "HoldCounts.hpp"
+#include "LibCore/Inputs/ControllerInput.hpp"
+#include "LibCore/Inputs/HoldCounts.hpp"
 
 namespace Emberlattice
 {

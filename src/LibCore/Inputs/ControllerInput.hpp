@@ -5,8 +5,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include "IInput.hpp"
-#include "ControllerKey.hpp"
+#include "LibCore/Inputs/IInput.hpp"
+#include "LibCore/Inputs/ControllerKey.hpp"
 
 namespace Emberlattice
 {

@@ -1,8 +1,8 @@
 #include <algorithm>
-#include "ControllerKey.hpp"
-#include "ControllerAxis.hpp"
-#include "ControllerButton.hpp"
-#include "BindingRecord.hpp"
+#include "LibCore/Inputs/ControllerKey.hpp"
+#include "LibCore/Inputs/ControllerAxis.hpp"
+#include "LibCore/Inputs/ControllerButton.hpp"
+#include "LibCore/Inputs/BindingRecord.hpp"
 
 namespace Emberlattice
 {

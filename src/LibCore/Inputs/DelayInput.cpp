@@ -1,6 +1,6 @@
-#include "DelayInput.hpp"
-#include "InputBits.hpp"
-#include "Assert.hpp"
+#include "LibCore/Inputs/DelayInput.hpp"
+#include "LibCore/Inputs/InputBits.hpp"
+#include "LibCore/Assert.hpp"
 
 namespace Emberlattice
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include "RollbackInput.hpp"
+#include "LibCore/Inputs/RollbackInput.hpp"
 
 namespace Emberlattice
 {

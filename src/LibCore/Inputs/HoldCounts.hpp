@@ -3,7 +3,7 @@
 
 #include <bitset>
 #include <span>
-#include "InputEnum.hpp"
+#include "LibCore/Inputs/InputEnum.hpp"
 
 /// Hold counts indexed by InputEnum, and the key states (INPUT_LEFT to INPUT_D) that drive them.
 namespace Emberlattice::HoldCounts

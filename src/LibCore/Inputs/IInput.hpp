@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include <SFML/Window/Event.hpp>
-#include "InputEnum.hpp"
-#include "InputStruct.hpp"
+#include "LibCore/Inputs/InputEnum.hpp"
+#include "LibCore/Inputs/InputStruct.hpp"
 
 namespace Emberlattice
 {

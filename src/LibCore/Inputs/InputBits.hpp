@@ -2,11 +2,11 @@
 #define EMBERLATTICE_INPUTBITS_HPP
 
 #include <bitset>
-#include "InputEnum.hpp"
-#include "InputStruct.hpp"
+#include "LibCore/Inputs/InputEnum.hpp"
+#include "LibCore/Inputs/InputStruct.hpp"
 
 /// The ten key states (INPUT_LEFT to INPUT_D, bit i for input i) of the 16-bit input words,
-/// Character::ReplayData and PacketInput: button bits n, m, v, s, a, d and two 2-bit signed directions.
+/// ReplayData and PacketInput: button bits n, m, v, s, a, d and two 2-bit signed directions.
 namespace Emberlattice::InputBits
 {
 	/// The held inputs of a word. A direction field of 10 reads as left or down, like 11.

@@ -1,6 +1,6 @@
-#include "InputStruct.hpp"
-#include "InputEnum.hpp"
-#include "Assert.hpp"
+#include "LibCore/Inputs/InputStruct.hpp"
+#include "LibCore/Inputs/InputEnum.hpp"
+#include "LibCore/Assert.hpp"
 
 namespace Emberlattice
 {

@@ -1,6 +1,6 @@
-#include "KeyboardInput.hpp"
-#include "HoldCounts.hpp"
-#include "BindingRecord.hpp"
+#include "LibCore/Inputs/KeyboardInput.hpp"
+#include "LibCore/Inputs/HoldCounts.hpp"
+#include "LibCore/Inputs/BindingRecord.hpp"
 
 namespace Emberlattice
 {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 #include <SFML/Window/Keyboard.hpp>
-#include "IInput.hpp"
+#include "LibCore/Inputs/IInput.hpp"
 
 namespace Emberlattice
 {

@@ -1,4 +1,5 @@
-#include "NetworkInput.hpp"
+#include "LibCore/Inputs/NetworkInput.hpp"
+#include "LibCore/Resources/Network/Connection.hpp"
 
 namespace Emberlattice
 {

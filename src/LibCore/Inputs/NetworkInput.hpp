@@ -1,11 +1,12 @@
 #ifndef EMBERLATTICE_NETWORKINPUT_HPP
 #define EMBERLATTICE_NETWORKINPUT_HPP
 
-#include "IInput.hpp"
-#include "Resources/Network/Connection.hpp"
+#include "LibCore/Inputs/IInput.hpp"
 
 namespace Emberlattice
 {
+	class Connection;
+
 	/// Wraps the local player's device and hands every sampled tick to the connection for the opponent.
 	class NetworkInput : public IInput {
 	private:

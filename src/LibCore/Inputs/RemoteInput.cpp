@@ -1,6 +1,7 @@
-#include "RemoteInput.hpp"
-#include "InputBits.hpp"
-#include "Assert.hpp"
+#include "LibCore/Inputs/RemoteInput.hpp"
+#include "LibCore/Resources/Network/IConnection.hpp"
+#include "LibCore/Inputs/InputBits.hpp"
+#include "LibCore/Assert.hpp"
 
 namespace Emberlattice
 {

@@ -2,12 +2,13 @@
 #define EMBERLATTICE_REMOTEINPUT_HPP
 
 #include <list>
-#include "RollbackInput.hpp"
-#include "Resources/Network/IConnection.hpp"
-#include "Resources/Network/PacketInput.hpp"
+#include "LibCore/Inputs/RollbackInput.hpp"
+#include "LibCore/Resources/Network/PacketInput.hpp"
 
 namespace Emberlattice
 {
+	class IConnection;
+
 	/// The opponent's device on this side: plays the frames the connection received, one per update.
 	/// It stays registered with its connection for its whole life, so the connection must outlive it.
 	class RemoteInput : public RollbackInput {

@@ -1,10 +1,10 @@
-#include "ReplayInput.hpp"
-#include "HoldCounts.hpp"
-#include "InputBits.hpp"
+#include "LibCore/Inputs/ReplayInput.hpp"
+#include "LibCore/Inputs/HoldCounts.hpp"
+#include "LibCore/Inputs/InputBits.hpp"
 
 namespace Emberlattice
 {
-	ReplayInput::ReplayInput(const std::deque<Character::ReplayData> &inputs) :
+	ReplayInput::ReplayInput(const std::deque<ReplayData> &inputs) :
 		_remainingTime(0),
 		_inputs(inputs)
 	{

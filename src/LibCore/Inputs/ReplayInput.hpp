@@ -5,8 +5,8 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
-#include "IInput.hpp"
-#include "Objects/Character.hpp"
+#include "LibCore/Inputs/IInput.hpp"
+#include "LibCore/Objects/ReplayData.hpp"
 
 namespace Emberlattice
 {
@@ -17,7 +17,7 @@ namespace Emberlattice
 		/// Frames still to play.
 		uint64_t _remainingTime;
 		/// The records still to play; the front one is being played and counts down in place.
-		std::deque<Character::ReplayData> _inputs;
+		std::deque<ReplayData> _inputs;
 		/// Held state of INPUT_LEFT to INPUT_D.
 		std::bitset<10> _keyStates;
 		/// Hold counts of INPUT_LEFT to INPUT_D.
@@ -28,7 +28,7 @@ namespace Emberlattice
 
 	public:
 		/// Copies the records; the counters start at 0 and the key states at the first record's.
-		explicit ReplayInput(const std::deque<Character::ReplayData> &inputs);
+		explicit ReplayInput(const std::deque<ReplayData> &inputs);
 		~ReplayInput() override = default;
 
 		/// Left and right by hold count, up to dash by the current state, pause never.

@@ -1,5 +1,5 @@
-#include "RollbackInput.hpp"
-#include "HoldCounts.hpp"
+#include "LibCore/Inputs/RollbackInput.hpp"
+#include "LibCore/Inputs/HoldCounts.hpp"
 
 namespace Emberlattice
 {

@@ -3,7 +3,7 @@
 
 #include <array>
 #include <bitset>
-#include "IInput.hpp"
+#include "LibCore/Inputs/IInput.hpp"
 
 namespace Emberlattice
 {

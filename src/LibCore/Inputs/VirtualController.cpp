@@ -1,6 +1,6 @@
-#include "VirtualController.hpp"
-#include "../Assert.hpp"
-#include "../Resources/Game.hpp"
+#include "LibCore/Inputs/VirtualController.hpp"
+#include "LibCore/Assert.hpp"
+#include "LibCore/Resources/Game.hpp"
 
 namespace Emberlattice
 {

@@ -3,9 +3,9 @@
 
 #include <array>
 #include <SFML/Graphics/RenderTexture.hpp>
-#include "RollbackInput.hpp"
-#include "VirtualControllerLayout.hpp"
-#include "../Resources/Assets/Sprite.hpp"
+#include "LibCore/Inputs/RollbackInput.hpp"
+#include "LibCore/Inputs/VirtualControllerLayout.hpp"
+#include "LibCore/Resources/Assets/Sprite.hpp"
 
 namespace Emberlattice
 {

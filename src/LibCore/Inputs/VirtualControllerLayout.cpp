@@ -1,5 +1,5 @@
 #include <cmath>
-#include "VirtualControllerLayout.hpp"
+#include "LibCore/Inputs/VirtualControllerLayout.hpp"
 
 namespace Emberlattice
 {

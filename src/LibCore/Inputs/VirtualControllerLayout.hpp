@@ -2,7 +2,7 @@
 #define EMBERLATTICE_VIRTUALCONTROLLERLAYOUT_HPP
 
 #include <array>
-#include "../Vector2.hpp"
+#include "LibCore/Vector2.hpp"
 
 namespace Emberlattice
 {

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include "Game.hpp"
-#include "../Assert.hpp"
-#include "Battle/BattleManager.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Assert.hpp"
+#include "LibCore/Resources/Battle/BattleManager.hpp"
 
 namespace Emberlattice
 {

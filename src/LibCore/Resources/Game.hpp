@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 #include <SFML/Graphics/Font.hpp>
-#include "../Logger.hpp"
-#include "RandomWrapper.hpp"
-#include "SceneManager.hpp"
-#include "Screen.hpp"
-#include "Assets/FileManager.hpp"
-#include "Assets/SoundManager.hpp"
-#include "Assets/TextureManager.hpp"
+#include "LibCore/Logger.hpp"
+#include "LibCore/Resources/RandomWrapper.hpp"
+#include "LibCore/Resources/SceneManager.hpp"
+#include "LibCore/Resources/Screen.hpp"
+#include "LibCore/Resources/Assets/FileManager.hpp"
+#include "LibCore/Resources/Assets/SoundManager.hpp"
+#include "LibCore/Resources/Assets/TextureManager.hpp"
 
 namespace Emberlattice
 {

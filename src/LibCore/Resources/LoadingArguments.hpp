@@ -2,8 +2,8 @@
 #define EMBERLATTICE_LOADINGARGUMENTS_HPP
 
 #include <functional>
-#include "SceneArguments.hpp"
-#include "SceneManager.hpp"
+#include "LibCore/Resources/SceneArguments.hpp"
+#include "LibCore/Resources/SceneManager.hpp"
 
 namespace Emberlattice
 {

@@ -1,5 +1,5 @@
 #include <algorithm>
-#include "RandomWrapper.hpp"
+#include "LibCore/Resources/RandomWrapper.hpp"
 
 namespace Emberlattice
 {

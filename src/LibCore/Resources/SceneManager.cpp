@@ -1,7 +1,7 @@
-#include "SceneManager.hpp"
-#include "LoadingArguments.hpp"
-#include "Game.hpp"
-#include "../Assert.hpp"
+#include "LibCore/Resources/SceneManager.hpp"
+#include "LibCore/Resources/LoadingArguments.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Assert.hpp"
 
 namespace Emberlattice
 {

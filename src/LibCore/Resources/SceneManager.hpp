@@ -11,8 +11,8 @@
 #include <thread>
 #include <utility>
 #include <SFML/Window/Event.hpp>
-#include "IScene.hpp"
-#include "SceneArguments.hpp"
+#include "LibCore/Resources/IScene.hpp"
+#include "LibCore/Resources/SceneArguments.hpp"
 
 namespace Emberlattice
 {

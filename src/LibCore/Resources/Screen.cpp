@@ -1,6 +1,6 @@
 #include <SFML/Window/Event.hpp>
-#include "Screen.hpp"
-#include "Game.hpp"
+#include "LibCore/Resources/Screen.hpp"
+#include "LibCore/Resources/Game.hpp"
 
 namespace Emberlattice
 {

@@ -1,10 +1,10 @@
 #include <cmath>
 #include <limits>
 #include <gtest/gtest.h>
-#include "Inputs/ControllerAxis.hpp"
-#include "Inputs/ControllerButton.hpp"
-#include "Inputs/ControllerInput.hpp"
-#include "InputTestUtils.hpp"
+#include "LibCore/Inputs/ControllerAxis.hpp"
+#include "LibCore/Inputs/ControllerButton.hpp"
+#include "LibCore/Inputs/ControllerInput.hpp"
+#include "LibCore/Inputs/InputTestUtils.hpp"
 
 using namespace Emberlattice;
 using InputTestUtils::buttonEvent;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 #include <vector>
-#include "Resources/Network/Connection.hpp"
+#include "LibCore/Resources/Network/Connection.hpp"
 
 namespace InputTestUtils
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include "Inputs/InputBits.hpp"
-#include "Objects/Character.hpp"
-#include "Resources/Network/PacketInput.hpp"
-#include "FakeConnection.hpp"
+#include "LibCore/Inputs/InputBits.hpp"
+#include "LibCore/Objects/Character.hpp"
+#include "LibCore/Resources/Network/PacketInput.hpp"
+#include "LibCore/Inputs/FakeConnection.hpp"
 
 using namespace Emberlattice;
 using InputTestUtils::raw;

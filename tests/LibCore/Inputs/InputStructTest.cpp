@@ -1,7 +1,7 @@
 #include <array>
 #include <gtest/gtest.h>
-#include "Inputs/InputStruct.hpp"
-#include "Inputs/InputEnum.hpp"
+#include "LibCore/Inputs/InputStruct.hpp"
+#include "LibCore/Inputs/InputEnum.hpp"
 
 using namespace Emberlattice;
 

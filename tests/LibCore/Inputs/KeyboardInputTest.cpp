@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "Inputs/KeyboardInput.hpp"
-#include "InputTestUtils.hpp"
+#include "LibCore/Inputs/KeyboardInput.hpp"
+#include "LibCore/Inputs/InputTestUtils.hpp"
 
 using namespace Emberlattice;
 using InputTestUtils::keyEvent;

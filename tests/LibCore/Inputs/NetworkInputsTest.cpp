@@ -2,14 +2,14 @@
 #include <memory>
 #include <thread>
 #include <gtest/gtest.h>
-#include "Inputs/DelayInput.hpp"
-#include "Inputs/KeyboardInput.hpp"
-#include "Inputs/NetworkInput.hpp"
-#include "Inputs/RemoteInput.hpp"
-#include "Assert.hpp"
+#include "LibCore/Inputs/DelayInput.hpp"
+#include "LibCore/Inputs/KeyboardInput.hpp"
+#include "LibCore/Inputs/NetworkInput.hpp"
+#include "LibCore/Inputs/RemoteInput.hpp"
+#include "LibCore/Assert.hpp"
 #include "LibCore/AssertionText.hpp"
-#include "FakeConnection.hpp"
-#include "InputTestUtils.hpp"
+#include "LibCore/Inputs/FakeConnection.hpp"
+#include "LibCore/Inputs/InputTestUtils.hpp"
 
 using namespace Emberlattice;
 using InputTestUtils::FakeConnection;

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
-#include "Inputs/ReplayInput.hpp"
-#include "FakeConnection.hpp"
-#include "InputTestUtils.hpp"
+#include "LibCore/Inputs/ReplayInput.hpp"
+#include "LibCore/Objects/Character.hpp"
+#include "LibCore/Inputs/FakeConnection.hpp"
+#include "LibCore/Inputs/InputTestUtils.hpp"
 
 using namespace Emberlattice;
 using Record = Character::ReplayData;

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Inputs/RollbackInput.hpp"
+#include "LibCore/Inputs/RollbackInput.hpp"
 
 using namespace Emberlattice;
 

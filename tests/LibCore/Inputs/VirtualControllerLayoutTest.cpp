@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "Inputs/InputEnum.hpp"
-#include "Inputs/VirtualControllerLayout.hpp"
+#include "LibCore/Inputs/InputEnum.hpp"
+#include "LibCore/Inputs/VirtualControllerLayout.hpp"
 
 using Emberlattice::Vector2f;
 using Emberlattice::Vector2i;

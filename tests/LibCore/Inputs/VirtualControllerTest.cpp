@@ -1,8 +1,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
-#include "../ContextFixture.hpp"
-#include "Inputs/VirtualController.hpp"
-#include "Resources/Screen.hpp"
+#include "LibCore/ContextFixture.hpp"
+#include "LibCore/Inputs/VirtualController.hpp"
+#include "LibCore/Resources/Screen.hpp"
 
 using namespace Emberlattice;
 

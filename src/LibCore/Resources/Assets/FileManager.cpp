@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include "FileManager.hpp"
-#include "../../Assert.hpp"
+#include "LibCore/Resources/Assets/FileManager.hpp"
+#include "LibCore/Assert.hpp"
 
 namespace Emberlattice
 {

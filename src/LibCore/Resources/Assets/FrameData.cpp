@@ -1,8 +1,8 @@
 #include <climits>
 #include <stdexcept>
-#include "FrameData.hpp"
-#include "Resources/Game.hpp"
-#include "Assert.hpp"
+#include "LibCore/Resources/Assets/FrameData.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Assert.hpp"
 
 namespace Emberlattice
 {

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 #include <nlohmann/json_fwd.hpp>
-#include "Color.hpp"
-#include "Vector2.hpp"
-#include "Box.hpp"
-#include "DefensiveFlags.hpp"
-#include "OffensiveFlags.hpp"
+#include "LibCore/Palette.hpp"
+#include "LibCore/Vector2.hpp"
+#include "LibCore/Box.hpp"
+#include "LibCore/Resources/Assets/DefensiveFlags.hpp"
+#include "LibCore/Resources/Assets/OffensiveFlags.hpp"
 
 namespace Emberlattice
 {
@@ -26,7 +26,7 @@ namespace Emberlattice
 	class FrameData {
 	public:
 		/// Palette swap: colours to replace and their replacements, index by index.
-		using Palette = std::pair<std::vector<Color>, std::vector<Color>>;
+		using Palette = Emberlattice::Palette;
 		/// Action id, then the action's blocks, then each block's frames.
 		using ActionMap = std::map<unsigned, std::vector<std::vector<FrameData>>>;
 

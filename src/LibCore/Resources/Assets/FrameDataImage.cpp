@@ -1,13 +1,12 @@
-#include <bit>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
-#include "FrameData.hpp"
-#include "Resources/Game.hpp"
+#include "LibCore/Resources/Assets/FrameData.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/StateImage/Block.hpp"
+#include "LibCore/StateImage/Dump.hpp"
 
 namespace Emberlattice
 {
-	static_assert(std::endian::native == std::endian::little, "state images are little-endian");
 	static_assert(alignof(FrameData::Data) == 1);
 	static_assert(offsetof(FrameData::Data, blockStun) == 0x200);
 	static_assert(offsetof(FrameData::Data, chipDamage) == 0x244);
@@ -34,73 +33,19 @@ namespace Emberlattice
 		// The box counts end here; nothing of a block can be sized before them.
 		constexpr size_t countsEnd = offsetof(FrameData::Data, hitBoxesCount) + sizeof(uint32_t);
 
-		/// The fixed part of a block, copied where its fields are aligned: blocks lie at any offset of an image.
-		struct AlignedData {
-			alignas(8) FrameData::Data fields;
+		using AlignedData = StateImage::Aligned<FrameData::Data>;
 
-			explicit AlignedData(const void *block) { std::memcpy(&this->fields, block, sizeof(this->fields)); }
-		};
-
-		size_t blockSize(const FrameData::Data &data)
+		size_t blockSize(const void *block)
 		{
-			return sizeof(FrameData::Data) + boxSize * (static_cast<size_t>(data.hurtBoxesCount) + data.hitBoxesCount);
-		}
+			auto hurt = StateImage::read<uint32_t>(block, offsetof(FrameData::Data, hurtBoxesCount));
+			auto hit = StateImage::read<uint32_t>(block, offsetof(FrameData::Data, hitBoxesCount));
 
-		std::string pathText(const FrameData::Data &data)
-		{
-			return std::string(data.texturePath, strnlen(data.texturePath, sizeof(data.texturePath)));
+			return sizeof(FrameData::Data) + boxSize * (static_cast<size_t>(hurt) + hit);
 		}
 
 		Box boxAt(const void *data, size_t index)
 		{
-			Box box;
-
-			std::memcpy(&box, static_cast<const char *>(data) + sizeof(FrameData::Data) + index * boxSize, boxSize);
-			return box;
-		}
-
-		std::string text(const std::string &value) { return value; }
-		std::string text(uint8_t value) { return std::to_string(value); }
-		std::string text(uint32_t value) { return std::to_string(value); }
-		std::string text(uint64_t value) { return std::to_string(value); }
-		std::string text(int32_t value) { return std::to_string(value); }
-
-		std::string text(float value)
-		{
-			char buffer[64];
-
-			snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(value));
-			return buffer;
-		}
-
-		template<typename T>
-		std::string text(Vector2<T> value)
-		{
-			return text(value.x) + ", " + text(value.y);
-		}
-
-		template<typename T>
-		constexpr bool isPair = false;
-		template<typename T>
-		constexpr bool isPair<Vector2<T>> = true;
-
-		// A line's value: a pair closes its own parenthesis, its label opened it.
-		template<typename T>
-		std::string value(T v)
-		{
-			if constexpr (isPair<T>)
-				return text(v) + ")";
-			else
-				return text(v);
-		}
-
-		template<typename T>
-		std::string difference(T a, T b)
-		{
-			if constexpr (isPair<T>)
-				return text(a) + ") vs (" + text(b) + ")";
-			else
-				return text(a) + " vs " + text(b);
+			return StateImage::readItem<Box>(data, sizeof(FrameData::Data), index);
 		}
 
 		// Calls row(label, value of a, value of b, comparable) for every field, in dump order.
@@ -108,7 +53,7 @@ namespace Emberlattice
 		template<typename F>
 		void forEachField(const FrameData::Data &a, const FrameData::Data &b, F &&row)
 		{
-			row("FrameData::texturePath: ", pathText(a), pathText(b), true);
+			row("FrameData::texturePath: ", StateImage::fixedText(a.texturePath), StateImage::fixedText(b.texturePath), true);
 			row("FrameData::blockStun: ", a.blockStun, b.blockStun, true);
 			row("FrameData::hitStun: ", a.hitStun, b.hitStun, true);
 			row("FrameData::untech: ", a.untech, b.untech, true);
@@ -182,13 +127,11 @@ namespace Emberlattice
 
 	void FrameData::copyToBuffer(void *data) const
 	{
-		alignas(8) Data block;
-		auto dat = &block;
-		auto boxes = static_cast<char *>(data) + sizeof(Data);
+		AlignedData block;
+		auto dat = &block.fields;
 
 		game->logger.verbose("Saving FrameData (Data size: " + std::to_string(this->getBufferSize()) + ") @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
-		std::memset(static_cast<void *>(dat), 0, sizeof(Data));
-		std::memcpy(dat->texturePath, this->texturePath.data(), std::min(this->texturePath.size(), sizeof(dat->texturePath)));
+		StateImage::setFixedText(dat->texturePath, this->texturePath);
 		dat->blockStun = this->blockStun;
 		dat->hitStun = this->hitStun;
 		dat->untech = this->untech;
@@ -232,11 +175,12 @@ namespace Emberlattice
 		dat->hasPriority = this->priority.has_value();
 		dat->hasGravity = this->gravity.has_value();
 		dat->hasSnap = this->snap.has_value();
-		std::memcpy(data, dat, sizeof(Data));
-		if (!this->hurtBoxes.empty())
-			std::memcpy(boxes, this->hurtBoxes.data(), this->hurtBoxes.size() * boxSize);
-		if (!this->hitBoxes.empty())
-			std::memcpy(boxes + this->hurtBoxes.size() * boxSize, this->hitBoxes.data(), this->hitBoxes.size() * boxSize);
+		block.writeTo(data);
+
+		size_t offset = sizeof(Data);
+
+		offset += StateImage::writeArray(data, offset, this->hurtBoxes.data(), this->hurtBoxes.size());
+		StateImage::writeArray(data, offset, this->hitBoxes.data(), this->hitBoxes.size());
 	}
 
 	void FrameData::restoreFromBuffer(void *data)
@@ -244,7 +188,7 @@ namespace Emberlattice
 		AlignedData block{data};
 		auto dat = &block.fields;
 
-		this->texturePath = pathText(*dat);
+		this->texturePath = StateImage::fixedText(dat->texturePath);
 
 		auto handle = game->textureMgr.load(this->_folder + "/" + this->texturePath, this->_palette, nullptr);
 
@@ -315,29 +259,17 @@ namespace Emberlattice
 
 	size_t FrameData::printContent(const char *msgStart, void *data, unsigned startOffset, size_t dataSize)
 	{
-		auto dat = static_cast<const Data *>(data);
-		std::string prefix = msgStart;
+		StateImage::heading("FrameData", startOffset);
 		// Until the counts are known to lie inside the input, the block is sized without boxes.
-		uint64_t end = static_cast<uint64_t>(startOffset) + sizeof(Data);
-
-		game->logger.info("FrameData @" + std::to_string(startOffset));
-		if (startOffset + countsEnd <= dataSize)
-			end = startOffset + blockSize(*dat);
-		if (end > dataSize) {
-			game->logger.warn("Object is " + std::to_string(end - dataSize) + " bytes bigger than input");
-			game->logger.fatal("Invalid input frame");
+		if (!StateImage::fits(startOffset, startOffset + countsEnd <= dataSize ? blockSize(data) : sizeof(Data), dataSize))
 			return 0;
-		}
 
 		AlignedData block{data};
+		StateImage::ContentLines lines{msgStart};
 
-		forEachField(block.fields, block.fields, [&](const std::string &label, auto a, auto, bool) {
-			game->logger.info(prefix + label + value(a));
-		});
-		forEachBox(block.fields, data, data, [&](const std::string &label, auto a, auto) {
-			game->logger.info(prefix + label + value(a));
-		});
-		return blockSize(*dat);
+		forEachField(block.fields, block.fields, lines);
+		forEachBox(block.fields, data, data, lines);
+		return blockSize(data);
 	}
 
 	size_t FrameData::printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset)
@@ -346,19 +278,13 @@ namespace Emberlattice
 		AlignedData block2{data2};
 		auto dat1 = &block1.fields;
 		auto dat2 = &block2.fields;
-		std::string prefix = msgStart;
+		StateImage::DifferenceLines lines{msgStart};
 
-		game->logger.info("FrameData @" + std::to_string(startOffset));
-		forEachField(*dat1, *dat2, [&](const std::string &label, auto a, auto b, bool comparable) {
-			if (comparable && a != b)
-				game->logger.fatal(prefix + label + difference(a, b));
-		});
+		StateImage::heading("FrameData", startOffset);
+		forEachField(*dat1, *dat2, lines);
 		if (dat1->hurtBoxesCount != dat2->hurtBoxesCount || dat1->hitBoxesCount != dat2->hitBoxesCount)
 			return 0;
-		forEachBox(*dat1, data1, data2, [&](const std::string &label, auto a, auto b) {
-			if (a != b)
-				game->logger.fatal(prefix + label + difference(a, b));
-		});
-		return blockSize(*dat1);
+		forEachBox(*dat1, data1, data2, lines);
+		return blockSize(data1);
 	}
 }

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <type_traits>
 #include <nlohmann/json.hpp>
-#include "FrameData.hpp"
-#include "Resources/Game.hpp"
-#include "Assert.hpp"
+#include "LibCore/Resources/Assets/FrameData.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Assert.hpp"
 
 // Every shape check reports the expression it tests, as written here.
 #define CHECK(cond) DEBUG_ASSERT_MSG(cond, "Invalid json")

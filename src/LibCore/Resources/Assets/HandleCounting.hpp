@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "../Game.hpp"
+#include "LibCore/Resources/Game.hpp"
 
 /// The handle scheme shared by the texture and sound managers: numbered handles from 1, released
 /// ones reused last in, first out, and per path {handle, reference count} entries that stay with

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <SFML/Audio/InputSoundFile.hpp>
-#include "HandleCounting.hpp"
-#include "SoundManager.hpp"
-#include "../Game.hpp"
+#include "LibCore/Resources/Assets/HandleCounting.hpp"
+#include "LibCore/Resources/Assets/SoundManager.hpp"
+#include "LibCore/Resources/Game.hpp"
 
 namespace Emberlattice
 {

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include "HandleCounting.hpp"
-#include "TextureManager.hpp"
-#include "../Game.hpp"
-#include "../../Assert.hpp"
+#include "LibCore/Resources/Assets/HandleCounting.hpp"
+#include "LibCore/Resources/Assets/TextureManager.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Assert.hpp"
 
 namespace Emberlattice
 {

@@ -8,9 +8,9 @@
 #include <vector>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include "../../Color.hpp"
-#include "../../Vector2.hpp"
-#include "Sprite.hpp"
+#include "LibCore/Palette.hpp"
+#include "LibCore/Vector2.hpp"
+#include "LibCore/Resources/Assets/Sprite.hpp"
 
 namespace Emberlattice
 {
@@ -24,7 +24,7 @@ namespace Emberlattice
 	class TextureManager {
 	public:
 		/// Colours to replace and their replacements, index by index.
-		using Palette = std::pair<std::vector<Color>, std::vector<Color>>;
+		using Palette = Emberlattice::Palette;
 
 	private:
 		mutable std::mutex _lock;

@@ -1,5 +1,5 @@
-#include "Connection.hpp"
-#include "Inputs/InputBits.hpp"
+#include "LibCore/Resources/Network/Connection.hpp"
+#include "LibCore/Inputs/InputBits.hpp"
 
 namespace Emberlattice
 {

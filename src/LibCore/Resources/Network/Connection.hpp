@@ -4,8 +4,8 @@
 #include <list>
 #include <map>
 #include <utility>
-#include "IConnection.hpp"
-#include "Inputs/InputStruct.hpp"
+#include "LibCore/Resources/Network/IConnection.hpp"
+#include "LibCore/Inputs/InputStruct.hpp"
 
 namespace Emberlattice
 {

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include "IConnection.hpp"
-#include "Inputs/RemoteInput.hpp"
+#include "LibCore/Resources/Network/IConnection.hpp"
+#include "LibCore/Inputs/RemoteInput.hpp"
 
 namespace Emberlattice
 {

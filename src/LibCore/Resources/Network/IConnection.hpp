@@ -4,7 +4,7 @@
 #include <list>
 #include <mutex>
 #include <vector>
-#include "PacketInput.hpp"
+#include "LibCore/Resources/Network/PacketInput.hpp"
 
 namespace Emberlattice
 {

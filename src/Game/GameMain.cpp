@@ -3,17 +3,17 @@
 #include <string>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Clock.hpp>
-#include "GameMain.hpp"
-#include "FixedStep.hpp"
-#include "LoadingScene.hpp"
-#include "Settings.hpp"
-#include "Assert.hpp"
-#include "Utils.hpp"
-#include "Inputs/VirtualController.hpp"
-#include "Platform/CrashHandler.hpp"
-#include "Resources/Game.hpp"
-#include "Resources/Network/Connection.hpp"
-#include "Script/ScriptRunner.hpp"
+#include "Game/GameMain.hpp"
+#include "Game/FixedStep.hpp"
+#include "Game/LoadingScene.hpp"
+#include "Game/Settings.hpp"
+#include "LibCore/Assert.hpp"
+#include "LibCore/Utils.hpp"
+#include "LibCore/Inputs/VirtualController.hpp"
+#include "LibCore/Os/CrashHandler.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/Network/Connection.hpp"
+#include "LibCore/Script/ScriptRunner.hpp"
 
 namespace Emberlattice
 {
@@ -184,7 +184,7 @@ namespace Emberlattice
 		std::unique_ptr<ScriptRunner> script;
 		int code = 0;
 
-		Platform::CrashHandler::install("crashes/crash_%s.dmp", "%Y-%m-%d-%H-%M-%S", "Game crashed!");
+		Os::CrashHandler::install("crashes/crash_%s.dmp", "%Y-%m-%d-%H-%M-%S", "Game crashed!");
 		try {
 			new Game("./latest.log");
 			game->logger.info("Starting game->");

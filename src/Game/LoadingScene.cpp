@@ -1,9 +1,9 @@
-#include "LoadingScene.hpp"
-#include "Assert.hpp"
-#include "Inputs/ControllerInput.hpp"
-#include "Inputs/KeyboardInput.hpp"
-#include "Resources/Game.hpp"
-#include "Resources/LoadingArguments.hpp"
+#include "Game/LoadingScene.hpp"
+#include "LibCore/Assert.hpp"
+#include "LibCore/Inputs/ControllerInput.hpp"
+#include "LibCore/Inputs/KeyboardInput.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/LoadingArguments.hpp"
 
 namespace Emberlattice
 {

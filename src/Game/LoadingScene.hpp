@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 #include <SFML/System/String.hpp>
-#include "Resources/IScene.hpp"
-#include "Resources/SceneArguments.hpp"
+#include "LibCore/Resources/IScene.hpp"
+#include "LibCore/Resources/SceneArguments.hpp"
 
 namespace Emberlattice
 {

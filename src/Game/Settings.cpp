@@ -7,14 +7,14 @@
 #include <vector>
 #include <sys/stat.h>
 #include <SFML/Window/Joystick.hpp>
-#include "Settings.hpp"
-#include "Inputs/BindingRecord.hpp"
-#include "Inputs/ControllerAxis.hpp"
-#include "Inputs/ControllerButton.hpp"
-#include "Inputs/ControllerInput.hpp"
-#include "Inputs/KeyboardInput.hpp"
-#include "Resources/Game.hpp"
-#include "Utils.hpp"
+#include "Game/Settings.hpp"
+#include "LibCore/Inputs/BindingRecord.hpp"
+#include "LibCore/Inputs/ControllerAxis.hpp"
+#include "LibCore/Inputs/ControllerButton.hpp"
+#include "LibCore/Inputs/ControllerInput.hpp"
+#include "LibCore/Inputs/KeyboardInput.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Utils.hpp"
 
 namespace Emberlattice
 {

@@ -1,6 +1,6 @@
 #include <vector>
 #include <gtest/gtest.h>
-#include "FixedStep.hpp"
+#include "Game/FixedStep.hpp"
 
 using Emberlattice::FixedStep::STEP;
 using Emberlattice::FixedStep::take;

@@ -8,14 +8,14 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
-#include "GameMain.hpp"
-#include "Settings.hpp"
-#include "Inputs/VirtualController.hpp"
-#include "Platform/Display.hpp"
-#include "Platform/MessageBox.hpp"
-#include "Resources/Game.hpp"
+#include "Game/GameMain.hpp"
+#include "Game/Settings.hpp"
+#include "LibCore/Inputs/VirtualController.hpp"
+#include "LibCore/Os/Display.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
+#include "LibCore/Resources/Game.hpp"
 #include "LibCore/ContextFixture.hpp"
-#include "LibCore/Platform/ScopedEnv.hpp"
+#include "ScopedEnv.hpp"
 #include "LibCore/SceneTestScenes.hpp"
 
 using namespace Emberlattice;
@@ -92,7 +92,7 @@ namespace
 
 		void SetUp() override
 		{
-			if (!Platform::hasDisplay())
+			if (!Os::hasDisplay())
 				GTEST_SKIP() << "no display";
 			std::filesystem::create_directory_symlink(this->home / "assets", this->dir.path() / "assets");
 			std::filesystem::current_path(this->dir.path());
@@ -101,7 +101,7 @@ namespace
 		void TearDown() override
 		{
 			std::filesystem::current_path(this->home);
-			Platform::MessageBox::setHandler({});
+			Dialogs::MessageBox::setHandler({});
 		}
 
 		int play(const std::string &commands = "")
@@ -160,7 +160,7 @@ TEST_F(GameLoopFixture, ExceptionFromASceneShowsTheFatalBoxAndSkipsTheSettings)
 {
 	std::vector<std::tuple<std::string, std::string, int>> boxes;
 
-	Platform::MessageBox::setHandler([&boxes](const std::string &title, const std::string &text, int style, sf::RenderWindow *owner) {
+	Dialogs::MessageBox::setHandler([&boxes](const std::string &title, const std::string &text, int style, sf::RenderWindow *owner) {
 		// The box belongs to the game window, which still exists.
 		EXPECT_NE(owner, nullptr);
 		boxes.emplace_back(title, text, style);

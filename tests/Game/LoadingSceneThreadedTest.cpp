@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <thread>
 #include <gtest/gtest.h>
-#include "GameMain.hpp"
-#include "LoadingScene.hpp"
-#include "Settings.hpp"
-#include "Inputs/ControllerInput.hpp"
-#include "Inputs/KeyboardInput.hpp"
-#include "Resources/LoadingArguments.hpp"
-#include "Resources/Network/Connection.hpp"
+#include "Game/GameMain.hpp"
+#include "Game/LoadingScene.hpp"
+#include "Game/Settings.hpp"
+#include "LibCore/Inputs/ControllerInput.hpp"
+#include "LibCore/Inputs/KeyboardInput.hpp"
+#include "LibCore/Resources/LoadingArguments.hpp"
+#include "LibCore/Resources/Network/Connection.hpp"
 #include "LibCore/ContextFixture.hpp"
 #include "LibCore/SceneTestScenes.hpp"
 

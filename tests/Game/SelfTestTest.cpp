@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "GameMain.hpp"
+#include "Game/GameMain.hpp"
 #include "LibCore/ContextFixture.hpp"
 
 using Emberlattice::checkGeneratorSequence;

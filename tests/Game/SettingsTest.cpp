@@ -7,12 +7,12 @@
 #include <tuple>
 #include <vector>
 #include <gtest/gtest.h>
-#include "Settings.hpp"
-#include "Inputs/ControllerAxis.hpp"
-#include "Inputs/ControllerInput.hpp"
-#include "Inputs/KeyboardInput.hpp"
-#include "Platform/FileChooser.hpp"
-#include "Platform/MessageBox.hpp"
+#include "Game/Settings.hpp"
+#include "LibCore/Inputs/ControllerAxis.hpp"
+#include "LibCore/Inputs/ControllerInput.hpp"
+#include "LibCore/Inputs/KeyboardInput.hpp"
+#include "LibCore/Dialogs/FileChooser.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
 #include "LibCore/ContextFixture.hpp"
 
 using namespace Emberlattice;
@@ -117,11 +117,11 @@ namespace
 
 		void SetUp() override
 		{
-			Platform::MessageBox::setHandler([this](const std::string &title, const std::string &text, int style, sf::RenderWindow *) {
+			Dialogs::MessageBox::setHandler([this](const std::string &title, const std::string &text, int style, sf::RenderWindow *) {
 				this->boxes.push_back({title, text, style});
 				return 1;
 			});
-			Platform::FileChooser::setHandler([this](const Platform::FileChooser::Request &request) {
+			Dialogs::FileChooser::setHandler([this](const Dialogs::FileChooser::Request &request) {
 				this->dialogTitles.push_back(request.title);
 				return this->dialogAnswer;
 			});
@@ -129,8 +129,8 @@ namespace
 
 		void TearDown() override
 		{
-			Platform::MessageBox::setHandler({});
-			Platform::FileChooser::setHandler({});
+			Dialogs::MessageBox::setHandler({});
+			Dialogs::FileChooser::setHandler({});
 		}
 
 		std::string savedSettings()

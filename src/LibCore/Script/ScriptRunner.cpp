@@ -7,11 +7,11 @@
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
-#include "ScriptRunner.hpp"
-#include "../Platform/Clipboard.hpp"
-#include "../Platform/FileChooser.hpp"
-#include "../Platform/MessageBox.hpp"
-#include "../Resources/Game.hpp"
+#include "LibCore/Script/ScriptRunner.hpp"
+#include "LibCore/Os/Clipboard.hpp"
+#include "LibCore/Dialogs/FileChooser.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
+#include "LibCore/Resources/Game.hpp"
 
 namespace Emberlattice
 {
@@ -155,10 +155,10 @@ namespace Emberlattice
 				this->_error = e.what();
 			}
 		}
-		Platform::MessageBox::setHandler([](const std::string &, const std::string &, int, sf::RenderWindow *) {
+		Dialogs::MessageBox::setHandler([](const std::string &, const std::string &, int, sf::RenderWindow *) {
 			return 1;
 		});
-		Platform::FileChooser::setHandler([this](const Platform::FileChooser::Request &request) {
+		Dialogs::FileChooser::setHandler([this](const Dialogs::FileChooser::Request &request) {
 			std::filesystem::path answer;
 
 			if (!this->_dialogAnswers.empty()) {
@@ -173,8 +173,8 @@ namespace Emberlattice
 
 	ScriptRunner::~ScriptRunner()
 	{
-		Platform::MessageBox::setHandler({});
-		Platform::FileChooser::setHandler({});
+		Dialogs::MessageBox::setHandler({});
+		Dialogs::FileChooser::setHandler({});
 	}
 
 	std::unique_ptr<ScriptRunner> ScriptRunner::fromEnvironment(Hooks hooks)
@@ -294,7 +294,7 @@ namespace Emberlattice
 			this->_dialogAnswers.emplace_back(command.text);
 			return true;
 		case Command::CLIPBOARD:
-			Platform::setClipboard(command.text);
+			Os::setClipboard(command.text);
 			return true;
 		case Command::SCREENSHOT:
 			this->_screenshots.emplace_back(command.text);

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "Script/ScriptRunner.hpp"
-#include "Platform/MessageBox.hpp"
-#include "Utils.hpp"
+#include "LibCore/Script/ScriptRunner.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
+#include "LibCore/Utils.hpp"
 #include "TestUtils.hpp"
 
 using Emberlattice::ScriptRunner;
@@ -202,7 +202,7 @@ TEST(ScriptRunner, DialogsTakeTheGivenAnswersAndBoxesAreAnsweredAtOnce)
 	EXPECT_EQ(Emberlattice::Utils::saveFileDialog("Save inputs", ".", {}), "");
 	// None left: cancelled.
 	EXPECT_EQ(Emberlattice::Utils::openFileDialog("Load inputs", ".", {}), "");
-	EXPECT_EQ(Emberlattice::Platform::MessageBox::show("Title", "Text", 16, nullptr), 1);
+	EXPECT_EQ(Emberlattice::Dialogs::MessageBox::show("Title", "Text", 16, nullptr), 1);
 }
 
 TEST(ScriptRunner, StateCommandWritesTheImageOrFails)

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake g++ make libsfml-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth libgl1-mesa-dri fonts-dejavu-core)
+          xvfb xauth libgl1-mesa-dri fonts-dejavu-core clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -11,6 +11,7 @@
 #include "LibCore/Inputs/KeyboardInput.hpp"
 #include "LibCore/Resources/LoadingArguments.hpp"
 #include "LibCore/Resources/Network/Connection.hpp"
+#include "LibCore/Os/Display.hpp"
 #include "LibCore/ContextFixture.hpp"
 #include "LibCore/SceneTestScenes.hpp"
 
@@ -325,4 +326,59 @@ TEST_F(LoadingManagerFixture, ShutDownEndsTheSessionAConstructorWaitsFor)
 	this->context.finish();
 	EXPECT_TRUE(peerEnded);
 	EXPECT_TRUE(this->journal.has("destroy online"));
+}
+
+namespace
+{
+	/// Pixels of the band of logical rows [top, bottom) that differ from the loading screen's grey.
+	int inkIn(const sf::Image &image, float top, float bottom)
+	{
+		auto size = image.getSize();
+		int ink = 0;
+
+		for (auto y = static_cast<unsigned>(top * size.y / 960); y < bottom * size.y / 960 && y < size.y; y++)
+			for (unsigned x = 0; x < size.x; x++)
+				ink += image.getPixel(x, y) != sf::Color{160, 160, 160};
+		return ink;
+	}
+}
+
+TEST(LoadingSceneThreaded, ShowsLoadingOrErrorOverTheStatusLine)
+{
+	if (!Os::hasDisplay())
+		GTEST_SKIP() << "no display";
+
+	TestUtils::Context context;
+
+	ASSERT_TRUE(game->font.loadFromFile("assets/fonts/game.ttf"));
+	game->screen = std::make_unique<Screen>("loading");
+	game->screen->setFont(game->font);
+
+	Gate gate;
+	Loading loading{[&gate](LoadingScene *) -> IScene * {
+		gate.pass();
+		throw std::runtime_error("hp is missing");
+	}};
+
+	ASSERT_TRUE(gate.waitReached());
+	loading.scene->render();
+
+	auto building = TestUtils::capture(*game->screen);
+
+	gate.open();
+	ASSERT_TRUE(waitUntil([&loading] { return loading.scene->hasFailed(); }));
+	loading.scene->render();
+
+	auto failed = TestUtils::capture(*game->screen);
+
+	// Nothing outside the two lines; a title over an empty status line, then over the error.
+	EXPECT_EQ(inkIn(building, 0, 430), 0);
+	EXPECT_EQ(inkIn(failed, 0, 430), 0);
+	EXPECT_GT(inkIn(building, 440, 490), 0);
+	EXPECT_EQ(inkIn(building, 515, 960), 0);
+	EXPECT_GT(inkIn(failed, 515, 570), 0);
+	EXPECT_EQ(inkIn(failed, 570, 960), 0);
+	// "Error." is narrower than "Loading...".
+	EXPECT_LT(inkIn(failed, 440, 490), inkIn(building, 440, 490));
+	game->screen.reset();
 }

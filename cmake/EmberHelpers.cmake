@@ -4,12 +4,13 @@ function(ember_glob_sources out dir)
     set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest executable per test folder. Suites whose name contains "Threaded"
+# One GoogleTest executable per test folder, each with our own main (tests/TestMain.cpp), which keeps
+# the graphics driver loaded for the whole run. Suites whose name contains "Threaded"
 # carry the label "threading" so that the ThreadSanitizer run can select them.
 function(ember_add_test_suite name dir)
     ember_glob_sources(_srcs ${dir})
-    add_executable(${name} ${_srcs})
-    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    add_executable(${name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock Threads::Threads ${CMAKE_DL_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE EMBER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_dependencies(${name} ember_assets)

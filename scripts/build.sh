@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one build folder: build.sh <folder> [cmake options...]
+# Configures and builds one build folder: build.sh <folder> [cmake options...]
+# The folder is configured when it is new or when options are given (they are kept in its cache),
+# so options added later reach a folder configured before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,7 +9,7 @@ dir="$1"
 shift
 jobs="${EMBER_JOBS:-$(nproc)}"
 
-if [ ! -f "$dir/CMakeCache.txt" ]; then
+if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
     cmake -S . -B "$dir" "$@"
 fi
 cmake --build "$dir" -j "$jobs"

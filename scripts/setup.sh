@@ -2,8 +2,10 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 
+# xvfb, xauth, libx11-6 and libgl1-mesa-dri (the software GL driver) run the windowed tests headless;
+# fonts-dejavu-core is the source of the demo fonts; clang-14 and libclang-rt-14-dev build the fuzz targets.
 PACKAGES=(cmake g++ make libsfml-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth libgl1-mesa-dri fonts-dejavu-core clang libclang-rt-14-dev)
+          xvfb xauth libx11-6 libgl1-mesa-dri fonts-dejavu-core clang-14 libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,23 +2,27 @@
 #define EMBERLATTICE_UTILS_HPP
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-#include <SFML/Graphics/Color.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
-#include "Gui/TGUI.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
 #include "LibCore/Hsl.hpp"
 
+namespace sf
+{
+	class RenderWindow;
+}
+
+/// The system's utility front: message box, file dialogs, text and path helpers, colour conversions.
+/// It pulls in no widget: the GUI helpers (theme, modal window, pickers) live in LibCore/GuiHelpers,
+/// under the same namespace; the dialogs behind these functions live in LibCore/Dialogs.
 namespace Emberlattice::Utils
 {
 	/// Message box styles understood by dispMsg.
-	enum MessageBoxStyle {
-		MB_ICONERROR = 16,
-		MB_ICONWARNING = 48,
-		MB_ICONINFORMATION = 64,
-	};
+	using Dialogs::MessageBoxStyle;
+	using Dialogs::MB_ICONERROR;
+	using Dialogs::MB_ICONWARNING;
+	using Dialogs::MB_ICONINFORMATION;
 
 	/// File dialog filters: a regular expression over file names (as ".*\.json") and its description.
 	using FileFilters = std::vector<std::pair<std::string, std::string>>;
@@ -44,24 +48,6 @@ namespace Emberlattice::Utils
 	std::string wstringToUtf8(const std::wstring &text);
 	/// The readable type name of the exception being handled, or "No exception".
 	std::string getLastExceptionName();
-
-	/// The theme of the GUI helpers ("assets/gui/themes/Black.txt"), loaded on the first call and kept
-	/// until the process ends; throws tgui::Exception (and tries again next time) when it cannot be loaded.
-	tgui::Theme *getTheme();
-	/// Gives the widget the theme's renderer for its type; a type the theme lacks leaves the widget unchanged.
-	void setRenderer(const std::shared_ptr<tgui::Widget> &widget);
-	/// Opens a modal window centred in the Gui, over a panel that dims everything behind it, and gives it
-	/// the focus. A click on the panel, the close button, Escape or close() removes both and puts the
-	/// Gui's tab-key setting back as it was.
-	/// \param name  the name the window is added under (as "QuitConfirm"), so that callers can find it
-	tgui::ChildWindow::Ptr openWindowWithFocus(tgui::Gui &gui, tgui::Layout width, tgui::Layout height, const std::string &name = "");
-
-	/// Opens the colour picker (form "assets/gui/color.gui") showing the colour; its OK button hands the
-	/// colour of the hexadecimal box, with alpha 255, to the callback (when not empty) and closes it.
-	tgui::ChildWindow::Ptr makeColorPickWindow(tgui::Gui &gui, const std::function<void (sf::Color)> &callback, sf::Color color);
-	/// Opens the number picker (form "assets/gui/slider.gui"); its Ok button hands the slider's value to
-	/// the callback (when not empty) and closes it.
-	tgui::ChildWindow::Ptr makeSliderWindow(tgui::Gui &gui, const std::function<void (float)> &callback, float value, float minimum, float maximum, float step);
 }
 
 #endif //EMBERLATTICE_UTILS_HPP

@@ -1,19 +1,10 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Window/Context.hpp>
 #include "Gui/GuiTestUtils.hpp"
+#include "GraphicsDriver.hpp"
 
 namespace
 {
-	/// One OpenGL context kept to the end of the process, so that the graphics driver stays loaded until
-	/// the leak check, which then tells the driver's own allocations by their library
-	void keepGraphicsDriverLoaded()
-	{
-		static sf::Context *context = new sf::Context;
-
-		(void)context;
-	}
-
 	sf::Image render(tgui::Gui &gui, sf::RenderTexture &texture)
 	{
 		texture.clear(sf::Color(1, 2, 3));
@@ -27,7 +18,7 @@ TEST(RenderTest, ExampleFormDrawsPanelButtonAndClipsContent)
 {
 	sf::RenderTexture texture;
 
-	keepGraphicsDriverLoaded();
+	TestUtils::keepGraphicsDriverLoaded();
 
 	ASSERT_TRUE(texture.create(600, 250));
 
@@ -77,7 +68,7 @@ TEST(RenderTest, ChildrenAreClippedToTheirContainer)
 {
 	sf::RenderTexture texture;
 
-	keepGraphicsDriverLoaded();
+	TestUtils::keepGraphicsDriverLoaded();
 
 	ASSERT_TRUE(texture.create(200, 200));
 

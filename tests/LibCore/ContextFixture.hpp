@@ -9,11 +9,11 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <SFML/Window/Context.hpp>
 #include "LibCore/AssertionFailedException.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/AssertionText.hpp"
 #include "TestUtils.hpp"
+#include "GraphicsDriver.hpp"
 
 namespace TestUtils
 {
@@ -50,15 +50,6 @@ namespace TestUtils
 	inline long countLines(const std::vector<std::string> &lines, const std::string &text)
 	{
 		return std::count_if(lines.begin(), lines.end(), [&text](auto &line) { return endsWith(line, text); });
-	}
-
-	/// Keeps one OpenGL context until the process ends, so that the graphics driver is not unloaded
-	/// before the leak check, which then can tell the driver's own allocations by their library.
-	inline void keepGraphicsDriverLoaded()
-	{
-		static sf::Context *context = new sf::Context;
-
-		(void)context;
 	}
 
 	/// What the window shows before its next display().

@@ -2,7 +2,7 @@
 #include "LibCore/Dialogs/FileChooser.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Dialogs/ModalEvents.hpp"
-#include "LibCore/Utils.hpp"
+#include "LibCore/GuiHelpers/ModalWindow.hpp"
 
 namespace fs = std::filesystem;
 

@@ -31,7 +31,7 @@ namespace Emberlattice::Dialogs
 		return result;
 	}
 
-	std::vector<FileFilter> FileFilter::fromList(const Utils::FileFilters &filters)
+	std::vector<FileFilter> FileFilter::fromList(const std::vector<std::pair<std::string, std::string>> &filters)
 	{
 		std::vector<FileFilter> result;
 

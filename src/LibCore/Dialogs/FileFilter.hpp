@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 #include <vector>
-#include "LibCore/Utils.hpp"
+#include <utility>
 
 namespace Emberlattice::Dialogs
 {
@@ -24,8 +24,8 @@ namespace Emberlattice::Dialogs
 		/// The wildcard of a file name expression: '*' is dropped, '\' takes the next character as it is
 		/// (a trailing lone '\' is dropped), '.' becomes '*', anything else is kept.
 		static std::string toWildcard(const std::string &expression);
-		/// The caller's filters in order, then "All Files" with "*.*".
-		static std::vector<FileFilter> fromList(const Utils::FileFilters &filters);
+		/// The caller's filters (expression, description; Utils::FileFilters) in order, then "All Files" with "*.*".
+		static std::vector<FileFilter> fromList(const std::vector<std::pair<std::string, std::string>> &filters);
 		/// The filter list as one text: per entry the description, NUL, the wildcard, NUL; then one more NUL.
 		static std::string toFilterText(const std::vector<FileFilter> &filters);
 

@@ -3,7 +3,6 @@
 #include "LibCore/Dialogs/MessageBoxWindow.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Resources/Game.hpp"
-#include "LibCore/Utils.hpp"
 
 namespace Emberlattice::Dialogs
 {
@@ -26,10 +25,10 @@ namespace Emberlattice::Dialogs
 		std::cerr << line << std::endl;
 		if (game) {
 			switch (style & 0xF0) {
-			case Utils::MB_ICONERROR:
+			case MB_ICONERROR:
 				game->logger.error(line);
 				break;
-			case Utils::MB_ICONWARNING:
+			case MB_ICONWARNING:
 				game->logger.warn(line);
 				break;
 			default:

@@ -3,10 +3,21 @@
 
 #include <functional>
 #include <string>
-#include <SFML/Graphics/RenderWindow.hpp>
+
+namespace sf
+{
+	class RenderWindow;
+}
 
 namespace Emberlattice::Dialogs
 {
+	/// Message box styles: the icon shown and the log level of the text.
+	enum MessageBoxStyle {
+		MB_ICONERROR = 16,
+		MB_ICONWARNING = 48,
+		MB_ICONINFORMATION = 64,
+	};
+
 	/// The blocking message box: the text goes to standard error and to the log at the level of the style
 	/// (error for an error icon, warning for a warning icon, info otherwise); when a display exists a small
 	/// modal window shows the title, the text and an OK button until the user closes it.

@@ -3,7 +3,7 @@
 #include "LibCore/Dialogs/MessageBoxWindow.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Dialogs/ModalEvents.hpp"
-#include "LibCore/Utils.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
 
 namespace Emberlattice::Dialogs
 {
@@ -168,9 +168,9 @@ namespace Emberlattice::Dialogs
 
 		window.clear(background);
 		icon.setPosition(margin, margin);
-		icon.setFillColor(kind == Utils::MB_ICONERROR ? sf::Color(200, 40, 40) : kind == Utils::MB_ICONWARNING ? sf::Color(230, 170, 20) : sf::Color(40, 100, 200));
+		icon.setFillColor(kind == MB_ICONERROR ? sf::Color(200, 40, 40) : kind == MB_ICONWARNING ? sf::Color(230, 170, 20) : sf::Color(40, 100, 200));
 		window.draw(icon);
-		if (kind == Utils::MB_ICONERROR || kind == Utils::MB_ICONWARNING)
+		if (kind == MB_ICONERROR || kind == MB_ICONWARNING)
 			mark.setString("!");
 		mark.setFillColor(sf::Color::White);
 		mark.setStyle(sf::Text::Bold);

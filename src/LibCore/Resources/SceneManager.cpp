@@ -19,7 +19,7 @@ namespace Emberlattice
 		this->_factory.clear();
 		this->_scene.reset();
 		this->_oldScene.reset();
-		delete this->_args;
+		this->_args.reset();
 		this->_replacedArgs.reset();
 	}
 
@@ -48,7 +48,7 @@ namespace Emberlattice
 		DEBUG_ASSERT_MSG(this->_factory.find(name) != this->_factory.end(), "Scene '" + name + "' doesn't exist");
 		DEBUG_ASSERT(!this->_factory[name].needLoading || this->_factory.find("loading") != this->_factory.end());
 		this->_releaseArgs();
-		this->_args = args;
+		this->_args.reset(args);
 		this->_nextScene = name;
 		if (applyNow)
 			this->_applySwitchScene(true);
@@ -144,12 +144,10 @@ namespace Emberlattice
 			this->_loading = true;
 			this->_oldScene = this->_scene;
 		}
-		this->_buildArgs = this->_args;
+		this->_buildArgs = this->_args.get();
 		if (entry.needLoading) {
-			LoadingArguments loadingArgs;
-			std::shared_ptr<IScene> loadingScene;
-
-			loadingArgs.onLoadingFinished = [this](IScene *result) {
+			// Called by the loading scene, on the main thread, with the scene it built.
+			auto onLoadingFinished = [this](IScene *result) {
 				auto shownBefore = std::move(this->_oldScene);
 
 				this->_oldScene = this->_scene;
@@ -162,48 +160,66 @@ namespace Emberlattice
 				this->_scene = std::move(built);
 				this->_loading = false;
 			};
-			loadingArgs.sceneConstructor = this->_loaderEntry(this->_nextScene);
-			loadingArgs.arguments = this->_args;
-			{
-				std::lock_guard<std::mutex> guard(this->_loaderLock);
 
-				this->_runningLoaders++;
-			}
-			try {
-				loadingScene.reset(this->_factory["loading"].constructor(&loadingArgs));
-			} catch (...) {
-				// No loading scene, so no loader thread to wait for.
-				this->_onLoaderEnd();
-				throw;
-			}
+			this->_showLoadingScene(std::move(onLoadingFinished));
+		} else
+			this->_buildWithoutLoadingScene(entry, immediate);
+		this->_nextScene.clear();
+	}
 
+	// The loading scene builds the target behind itself and hands it over through onLoadingFinished.
+	void SceneManager::_showLoadingScene(std::function<void (IScene *)> onLoadingFinished)
+	{
+		LoadingArguments loadingArgs;
+		std::shared_ptr<IScene> loadingScene;
+
+		loadingArgs.onLoadingFinished = std::move(onLoadingFinished);
+		loadingArgs.sceneConstructor = this->_loaderEntry(this->_nextScene);
+		loadingArgs.arguments = this->_args.get();
+		{
+			std::lock_guard<std::mutex> guard(this->_loaderLock);
+
+			this->_runningLoaders++;
+		}
+		try {
+			loadingScene.reset(this->_factory["loading"].constructor(&loadingArgs));
+		} catch (...) {
+			// No loading scene, so no loader thread to wait for.
+			this->_onLoaderEnd();
+			throw;
+		}
+
+		std::lock_guard<std::mutex> guard(this->_handOverLock);
+
+		this->_scene = std::move(loadingScene);
+		this->_currentScene = this->_nextScene;
+	}
+
+	// Nothing is shown meanwhile: the first switch builds at once, later ones on the worker thread.
+	void SceneManager::_buildWithoutLoadingScene(const SceneConstructor &entry, bool immediate)
+	{
+		{
 			std::lock_guard<std::mutex> guard(this->_handOverLock);
 
-			this->_scene = std::move(loadingScene);
-			this->_currentScene = this->_nextScene;
-		} else {
-			{
-				std::lock_guard<std::mutex> guard(this->_handOverLock);
-
-				this->_scene.reset();
-			}
-			if (this->_thread.joinable())
-				this->_thread.join();
-			if (immediate) {
-				std::shared_ptr<IScene> scene(entry.constructor(this->_args));
-
-				{
-					std::lock_guard<std::mutex> guard(this->_handOverLock);
-
-					this->_scene = std::move(scene);
-					this->_currentScene = this->_nextScene;
-					this->_loading = false;
-				}
-				this->_endBuild();
-			} else
-				this->_thread = std::thread(&SceneManager::_buildOnWorker, this, entry.constructor, this->_args, this->_nextScene);
+			this->_scene.reset();
 		}
-		this->_nextScene.clear();
+		if (this->_thread.joinable())
+			this->_thread.join();
+		if (!immediate) {
+			this->_thread = std::thread(&SceneManager::_buildOnWorker, this, entry.constructor, this->_args.get(), this->_nextScene);
+			return;
+		}
+
+		std::shared_ptr<IScene> scene(entry.constructor(this->_args.get()));
+
+		{
+			std::lock_guard<std::mutex> guard(this->_handOverLock);
+
+			this->_scene = std::move(scene);
+			this->_currentScene = this->_nextScene;
+			this->_loading = false;
+		}
+		this->_endBuild();
 	}
 
 	void SceneManager::_buildOnWorker(std::function<IScene *(SceneArguments *)> constructor, SceneArguments *args, std::string name)
@@ -257,11 +273,10 @@ namespace Emberlattice
 
 	void SceneManager::_releaseArgs()
 	{
-		if (this->_args && this->_args == this->_buildArgs)
-			this->_replacedArgs.reset(this->_args);
-		else
-			delete this->_args;
-		this->_args = nullptr;
+		// Arguments a build still reads live on until the build ends.
+		if (this->_args && this->_args.get() == this->_buildArgs)
+			this->_replacedArgs = std::move(this->_args);
+		this->_args.reset();
 	}
 
 	void SceneManager::_endBuild()

@@ -32,7 +32,8 @@ namespace Emberlattice
 		bool _loading = false;
 		std::string _currentScene;
 		std::string _nextScene;
-		SceneArguments *_args = nullptr;
+		// The arguments of the latest switch request.
+		std::unique_ptr<SceneArguments> _args;
 		std::shared_ptr<IScene> _oldScene;
 		std::shared_ptr<IScene> _scene;
 		std::map<std::string, SceneConstructor> _factory;
@@ -42,7 +43,8 @@ namespace Emberlattice
 		mutable std::mutex _handOverLock;
 		std::exception_ptr _buildError;
 		std::string _failedScene;
-		// The arguments the running build reads, and their owner once a newer request replaced them.
+		// The arguments the running build reads (owned by _args, or by _replacedArgs once a newer
+		// request replaced them).
 		SceneArguments *_buildArgs = nullptr;
 		std::unique_ptr<SceneArguments> _replacedArgs;
 		// Entries handed to the loading scene: each runs the registered constructor and counts itself.
@@ -52,6 +54,8 @@ namespace Emberlattice
 		unsigned _runningLoaders = 0;
 
 		void _applySwitchScene(bool immediate);
+		void _showLoadingScene(std::function<void (IScene *)> onLoadingFinished);
+		void _buildWithoutLoadingScene(const SceneConstructor &entry, bool immediate);
 		void _buildOnWorker(std::function<IScene *(SceneArguments *)> constructor, SceneArguments *args, std::string name);
 		const SceneConstructor *_loaderEntry(const std::string &name);
 		void _onLoaderEnd();

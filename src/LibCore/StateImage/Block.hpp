@@ -13,9 +13,10 @@
 /// manager) fills with its blocks one after the other: rollback restores from it, and netplay dumps
 /// and compares it when peers desync. Every block is a `#pragma pack(1)` struct (alignof 1, layout
 /// pinned by static_assert next to its writer), little-endian, and may be followed by a variable
-/// part (arrays whose counts the fixed part holds). Blocks lie at any offset: never dereference a
-/// field of a block in place through a reference of its own type; copy it out with read or Aligned
-/// and write it back with write.
+/// part (arrays whose counts the fixed part holds). Each field lies at an offset of the block that is
+/// a multiple of its own alignment, so that a copy in Aligned has every field naturally aligned.
+/// Blocks lie at any offset of an image: never use a block in place through a reference of its own
+/// type; copy it out with read or Aligned and write it back with writeTo, write or writeArray.
 ///
 /// Everything here is a pure function of its arguments: no state, no lock, callable from any thread.
 namespace Emberlattice::StateImage

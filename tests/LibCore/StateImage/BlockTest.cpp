@@ -1,4 +1,5 @@
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 #include <gtest/gtest.h>
@@ -10,14 +11,16 @@ using namespace Emberlattice;
 namespace
 {
 #pragma pack(push, 1)
+	// Every field at a multiple of its alignment, as blocks are laid out.
 	struct Sample {
-		uint8_t flag;
 		uint32_t count;
 		Vector2i speed;
+		uint8_t flag;
 		char name[6];
 	};
 #pragma pack(pop)
 	static_assert(sizeof(Sample) == 19);
+	static_assert(offsetof(Sample, speed) == 4);
 }
 
 // Every field of a packed block survives a write and a read at any offset, byte for byte little-endian.
@@ -36,9 +39,10 @@ TEST(StateImageBlock, ValuesRoundTripAtEveryOffset)
 		std::array<Box, 2> boxes{Box{{-1, 2}, {3, 4}}, Box{{5, -6}, {7, 8}}};
 
 		EXPECT_EQ(StateImage::writeArray(image.data(), offset + sizeof(Sample), boxes.data(), boxes.size()), 32U);
-		EXPECT_EQ(image[offset + 1], 0x01) << offset;
-		EXPECT_EQ(image[offset + 4], 0x04) << offset;
-		EXPECT_EQ(image[offset + 5], 0xFE) << offset;
+		EXPECT_EQ(image[offset], 0x01) << offset;
+		EXPECT_EQ(image[offset + 3], 0x04) << offset;
+		EXPECT_EQ(image[offset + 4], 0xFE) << offset;
+		EXPECT_EQ(image[offset + 13], 'a') << offset;
 		EXPECT_EQ(image[offset + 16], 0) << offset;
 
 		StateImage::Aligned<Sample> copy{image.data(), offset};
@@ -47,7 +51,7 @@ TEST(StateImageBlock, ValuesRoundTripAtEveryOffset)
 		EXPECT_EQ(copy.fields.count, 0x04030201U) << offset;
 		EXPECT_EQ(Vector2i(copy.fields.speed), Vector2i(-2, 300)) << offset;
 		EXPECT_EQ(StateImage::fixedText(copy.fields.name), "abc") << offset;
-		EXPECT_EQ(StateImage::read<uint32_t>(image.data(), offset + 1), 0x04030201U) << offset;
+		EXPECT_EQ(StateImage::read<uint32_t>(image.data(), offset), 0x04030201U) << offset;
 		EXPECT_EQ(StateImage::readItem<Box>(image.data(), offset + sizeof(Sample), 1), boxes[1]) << offset;
 		EXPECT_EQ(StateImage::readItem<Box>(image.data(), offset + sizeof(Sample), 0), boxes[0]) << offset;
 		for (size_t i = 0; i < offset; i++)

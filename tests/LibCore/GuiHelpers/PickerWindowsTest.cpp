@@ -1,8 +1,9 @@
 #include <optional>
 #include <gtest/gtest.h>
-#include "LibCore/GuiFixture.hpp"
+#include "LibCore/GuiHelpers/GuiFixture.hpp"
 #include "LibCore/Os/Display.hpp"
-#include "LibCore/Utils.hpp"
+#include "LibCore/GuiHelpers/Pickers.hpp"
+#include "LibCore/Hsl.hpp"
 #include "TestUtils.hpp"
 
 using namespace Emberlattice;

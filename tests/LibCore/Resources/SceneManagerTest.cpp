@@ -1,7 +1,7 @@
 #include <stdexcept>
 #include <gtest/gtest.h>
 #include "LibCore/AssertionText.hpp"
-#include "LibCore/SceneTestScenes.hpp"
+#include "LibCore/Resources/SceneTestScenes.hpp"
 #include "TestUtils.hpp"
 
 using Emberlattice::IScene;

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include "LibCore/FrameDataFixture.hpp"
+#include "LibCore/Resources/Assets/FrameDataFixture.hpp"
 
 using Emberlattice::Box;
 using Emberlattice::FrameData;

@@ -1,6 +1,6 @@
 #include <functional>
 #include <memory>
-#include "LibCore/FrameDataFixture.hpp"
+#include "LibCore/Resources/Assets/FrameDataFixture.hpp"
 
 using Emberlattice::Box;
 using Emberlattice::DefensiveFlags;

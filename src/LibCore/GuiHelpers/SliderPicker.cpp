@@ -1,6 +1,9 @@
 #include <sstream>
-#include "LibCore/Utils.hpp"
-#include "LibCore/PickerButtons.hpp"
+#include "LibCore/GuiHelpers/Pickers.hpp"
+#include "LibCore/GuiHelpers/ModalWindow.hpp"
+#include "LibCore/GuiHelpers/PickerButtons.hpp"
+#include "LibCore/GuiHelpers/Theme.hpp"
+#include "LibCore/Hsl.hpp"
 
 namespace Emberlattice::Utils
 {

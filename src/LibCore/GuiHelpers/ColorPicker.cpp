@@ -2,8 +2,11 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
-#include "LibCore/Utils.hpp"
-#include "LibCore/PickerButtons.hpp"
+#include "LibCore/GuiHelpers/Pickers.hpp"
+#include "LibCore/GuiHelpers/ModalWindow.hpp"
+#include "LibCore/GuiHelpers/PickerButtons.hpp"
+#include "LibCore/GuiHelpers/Theme.hpp"
+#include "LibCore/Hsl.hpp"
 
 namespace Emberlattice::Utils
 {

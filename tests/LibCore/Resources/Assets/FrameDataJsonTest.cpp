@@ -2,7 +2,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
-#include "LibCore/FrameDataFixture.hpp"
+#include "LibCore/Resources/Assets/FrameDataFixture.hpp"
 
 using Emberlattice::Box;
 using Emberlattice::FrameData;

@@ -1,27 +1,8 @@
-#include "LibCore/Utils.hpp"
+#include "LibCore/GuiHelpers/ModalWindow.hpp"
+#include "LibCore/GuiHelpers/Theme.hpp"
 
 namespace Emberlattice::Utils
 {
-	namespace
-	{
-		tgui::Theme *theme = nullptr;
-	}
-
-	tgui::Theme *getTheme()
-	{
-		if (!theme)
-			theme = new tgui::Theme("assets/gui/themes/Black.txt");
-		return theme;
-	}
-
-	void setRenderer(const std::shared_ptr<tgui::Widget> &widget)
-	{
-		auto renderer = getTheme()->getRendererNoThrow(widget->getWidgetType());
-
-		if (renderer)
-			widget->setRenderer(renderer);
-	}
-
 	tgui::ChildWindow::Ptr openWindowWithFocus(tgui::Gui &gui, tgui::Layout width, tgui::Layout height, const std::string &name)
 	{
 		auto panel = tgui::Panel::create({"100%", "100%"});

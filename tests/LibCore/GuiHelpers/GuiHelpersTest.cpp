@@ -1,7 +1,8 @@
 #include <functional>
 #include <gtest/gtest.h>
-#include "LibCore/GuiFixture.hpp"
-#include "LibCore/Utils.hpp"
+#include "LibCore/GuiHelpers/GuiFixture.hpp"
+#include "LibCore/GuiHelpers/ModalWindow.hpp"
+#include "LibCore/GuiHelpers/Theme.hpp"
 
 using namespace Emberlattice;
 using namespace GuiEvents;

@@ -16,7 +16,7 @@
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/ContextFixture.hpp"
 #include "ScopedEnv.hpp"
-#include "LibCore/SceneTestScenes.hpp"
+#include "LibCore/Resources/SceneTestScenes.hpp"
 
 using namespace Emberlattice;
 using TestUtils::countLines;

@@ -13,7 +13,7 @@
 #include "LibCore/Resources/Network/Connection.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/ContextFixture.hpp"
-#include "LibCore/SceneTestScenes.hpp"
+#include "LibCore/Resources/SceneTestScenes.hpp"
 
 using namespace Emberlattice;
 using SceneTest::Args;

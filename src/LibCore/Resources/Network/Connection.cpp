@@ -1,5 +1,4 @@
 #include "LibCore/Resources/Network/Connection.hpp"
-#include "LibCore/Inputs/InputBits.hpp"
 
 namespace Emberlattice
 {
@@ -13,10 +12,7 @@ namespace Emberlattice
 
 	bool Connection::send(const InputStruct &inputs)
 	{
-		PacketInput packet;
-
-		InputBits::setKeyStates(packet, InputBits::keyStates(inputs));
-		this->_sendQueue.emplace_back(this->_nextInputFrame, packet);
+		this->_sendQueue.emplace_back(this->_nextInputFrame, toPacketInput(inputs));
 		this->_nextInputFrame++;
 		return true;
 	}

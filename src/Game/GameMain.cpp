@@ -119,10 +119,18 @@ namespace Emberlattice
 
 	void endNetplay()
 	{
-		if (!game)
+		if (!game || !game->connection)
 			return;
-		// Releasing the last reference ends the session; a scene waiting for its peer then gives up.
+		// A scene waiting for its peer gives up once the connection is terminated.
+		game->connection->terminate();
 		game->connection.reset();
+	}
+
+	void serviceConnection()
+	{
+		// A callback run by the update may release game->connection: keep it alive until the call ends.
+		if (auto connection = game->connection)
+			connection->update();
 	}
 
 	void handleWindowEvent(const sf::Event &event)
@@ -157,6 +165,9 @@ namespace Emberlattice
 		game->screen->setFramerateLimit(60);
 		while (game->screen->isOpen()) {
 			std::lock_guard<std::mutex> frame(game->frameLock);
+
+			serviceConnection();
+
 			auto steps = FixedStep::take(accumulator, clock.restart().asSeconds());
 
 			accumulator = steps.remainder;

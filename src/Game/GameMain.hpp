@@ -29,6 +29,8 @@ namespace Emberlattice
 	/// Ends the online session before the context goes: a scene built behind the loading scene may be
 	/// waiting for its peer until the connection ends, and the scene manager waits for that build.
 	void endNetplay();
+	/// Lets the online connection, when there is one, handle its pending datagrams and run its callbacks.
+	void serviceConnection();
 	/// A window event as the main loop handles it: a close request closes the window, then the event goes
 	/// to the scene and to the on-screen pad.
 	void handleWindowEvent(const sf::Event &event);

@@ -14,6 +14,7 @@
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Dialogs/MessageBox.hpp"
 #include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/Network/Connection.hpp"
 #include "LibCore/ContextFixture.hpp"
 #include "ScopedEnv.hpp"
 #include "LibCore/Resources/SceneTestScenes.hpp"
@@ -34,6 +35,8 @@ namespace
 		std::string failure;
 		/// Switched to from the first update when set.
 		std::string next;
+		/// Install a connection that releases itself during its update.
+		bool releasingConnection = false;
 		SceneTest::Gate slowBuild;
 		SceneTest::Journal journal;
 	};
@@ -54,6 +57,24 @@ namespace
 		}
 	};
 
+	/// A connection whose update releases the game's reference to it, as a leaving peer's callback does,
+	/// then goes on using itself.
+	class ReleasingConnection : public Connection {
+	public:
+		GameRun &seen;
+		int updates = 0;
+
+		explicit ReleasingConnection(GameRun &r) : seen(r) {}
+		~ReleasingConnection() override { this->seen.journal.add("connection gone after " + std::to_string(this->updates)); }
+
+		void update() override
+		{
+			game->connection.reset();
+			Connection::update();
+			this->updates++;
+		}
+	};
+
 	/// The first scene: draws green, records what it gets.
 	class TitleStandIn : public IScene {
 	public:
@@ -63,6 +84,8 @@ namespace
 		{
 			this->seen.fontFamily = game->font.getInfo().family;
 			game->virtualController = std::make_shared<RecordingPad>(r);
+			if (this->seen.releasingConnection)
+				game->connection = std::make_shared<ReleasingConnection>(r);
 		}
 
 		void render() const override { game->screen->clear(sf::Color{10, 200, 30}); }
@@ -211,5 +234,14 @@ TEST_F(GameLoopFixture, ThreadedCloseDuringASlowBuildExitsCleanly)
 	EXPECT_FALSE(this->seen.journal.onMain("build slow"));
 	EXPECT_TRUE(this->seen.journal.has("destroy slow"));
 	EXPECT_EQ(std::filesystem::file_size(this->dir.file("settings.dat")), Settings::FILE_SIZE);
+	EXPECT_EQ(countLines(this->log(), "[INFO]: Goodbye !"), 1);
+}
+
+TEST_F(GameLoopFixture, ConnectionReleasedByItsOwnUpdateIsSafe)
+{
+	this->seen.releasingConnection = true;
+	ASSERT_EQ(this->play("3 close\n"), 0);
+	// Serviced once, in the first frame; it outlived its update and was gone before the game was.
+	EXPECT_TRUE(this->seen.journal.has("connection gone after 1"));
 	EXPECT_EQ(countLines(this->log(), "[INFO]: Goodbye !"), 1);
 }

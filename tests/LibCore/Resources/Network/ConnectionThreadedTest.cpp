@@ -4,7 +4,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "LibCore/ContextFixture.hpp"
-#include "LibCore/SceneTestScenes.hpp"
+#include "LibCore/Resources/SceneTestScenes.hpp"
 #include "LibCore/Resources/Network/ChaosRelay.hpp"
 #include "LibCore/Resources/Network/NetTestTools.hpp"
 #include "LibCore/Resources/Network/UdpPeer.hpp"

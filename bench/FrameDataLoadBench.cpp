@@ -6,8 +6,10 @@
 #include <SFML/Graphics/Image.hpp>
 #include "LibCore/Resources/Assets/FrameData.hpp"
 #include "LibCore/Resources/Game.hpp"
+#include "BenchTextures.hpp"
 
-// Loading a large move file against parsing the same bytes, with the sprites already decoded.
+// Loading a large move file against parsing the same bytes, with the sprites already decoded, and
+// releasing what was loaded with about 1,000 other textures cached, without and with a palette.
 // Run from the repository root, where the context finds its basic sounds.
 namespace
 {
@@ -78,37 +80,24 @@ namespace
 	}
 
 	struct Setup {
-		std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ember_bench_" + std::to_string(std::random_device()()));
-		std::string path = (this->folder / "framedata.json").string();
+		BenchTextures::Context context;
+		std::string folder = context.folder.string();
+		std::string path = (context.folder / "framedata.json").string();
 		std::string text;
-		std::vector<unsigned> sprites;
-		Emberlattice::Game *context;
+		bool ready = true;
 
 		Setup()
 		{
-			sf::Image image;
-
-			std::filesystem::create_directories(this->folder / "sprites");
-			image.create(128, 128, sf::Color::Blue);
-			this->context = new Emberlattice::Game((this->folder / "bench.log").string());
-			// Held across the runs, so that sprites are decoded once and never again.
+			std::filesystem::create_directories(this->context.folder / "sprites");
+			// Held across the runs, so that sprites are decoded once and never again, plain and recoloured.
 			for (unsigned f = 0; f < frames; f++) {
-				auto sprite = (this->folder / "sprites" / (std::to_string(f) + ".png")).string();
+				auto sprite = this->context.image("sprites/" + std::to_string(f) + ".png", 128);
 
-				image.saveToFile(sprite);
-				this->sprites.push_back(this->context->textureMgr.load(sprite));
+				this->ready = this->context.hold(sprite) && this->context.hold(sprite, BenchTextures::fourColours()) && this->ready;
 			}
+			this->ready = this->context.fill() && this->ready;
 			this->text = moveFile().dump(4);
 			std::ofstream(this->path, std::ios::binary) << this->text;
-		}
-
-		~Setup()
-		{
-			for (auto handle : this->sprites)
-				this->context->textureMgr.remove(handle);
-			delete this->context;
-			Emberlattice::game = nullptr;
-			std::filesystem::remove_all(this->folder);
 		}
 	};
 
@@ -128,23 +117,78 @@ namespace
 		state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
 	}
 
-	void loadFile(benchmark::State &state)
+	FrameData::Palette paletteOf(benchmark::State &state)
+	{
+		return state.range(0) ? BenchTextures::fourColours() : FrameData::Palette{};
+	}
+
+	size_t frameCount(const FrameData::ActionMap &map)
+	{
+		size_t count = 0;
+
+		for (auto &[action, blocks] : map)
+			for (auto &block : blocks)
+				count += block.size();
+		return count;
+	}
+
+	bool checkLoaded(benchmark::State &state, const FrameData::ActionMap &map)
+	{
+		if (frameCount(map) == actions * blocks * frames && map.at(0)[0][0].textureHandle)
+			return true;
+		state.SkipWithError("the file did not load whole");
+		return false;
+	}
+
+	/// The setup, the run failed when its sprites could not be loaded
+	Setup &readySetup(benchmark::State &state)
 	{
 		auto &s = setup();
-		FrameData::Palette palette;
+
+		if (!s.ready)
+			state.SkipWithError("the sprites could not be loaded");
+		return s;
+	}
+
+	void loadFile(benchmark::State &state)
+	{
+		auto &s = readySetup(state);
+		auto palette = paletteOf(state);
 
 		for (auto _ : state) {
-			auto result = FrameData::loadFile(s.path, s.folder.string(), palette);
+			auto result = FrameData::loadFile(s.path, s.folder, palette);
 
 			benchmark::DoNotOptimize(result);
 			// Releasing the frames is no part of the load.
 			state.PauseTiming();
+			if (!checkLoaded(state, result))
+				break;
 			result.clear();
 			state.ResumeTiming();
 		}
 		state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
 	}
+
+	// Releasing the 7,200 frames of a loaded file: every frame gives back its texture and sound references.
+	void releaseFile(benchmark::State &state)
+	{
+		auto &s = readySetup(state);
+		auto palette = paletteOf(state);
+
+		for (auto _ : state) {
+			state.PauseTiming();
+
+			auto result = FrameData::loadFile(s.path, s.folder, palette);
+
+			if (!checkLoaded(state, result))
+				break;
+			state.ResumeTiming();
+			result.clear();
+			benchmark::DoNotOptimize(result);
+		}
+	}
 }
 
 BENCHMARK(bareParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(loadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(releaseFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

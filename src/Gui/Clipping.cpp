@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <vector>
+#include "Gui/Batch.hpp"
 #include "Gui/Clipping.hpp"
 
 namespace tgui
@@ -16,7 +17,8 @@ namespace tgui
 
 	Clipping::Clipping(sf::RenderTarget &target, const sf::Transform &transform, const sf::FloatRect &rect) :
 		_target(target),
-		_previous(target.getView())
+		_previous(target.getView()),
+		_batch(Batch::current(target))
 	{
 		sf::View base = frames.empty() ? target.getView() : frames.back().base;
 		sf::FloatRect area = transform.transformRect(rect);
@@ -30,7 +32,7 @@ namespace tgui
 		sf::Vector2f targetSize{static_cast<float>(target.getSize().x), static_cast<float>(target.getSize().y)};
 
 		if (area.width <= 0 || area.height <= 0 || bottomRight.x <= topLeft.x || bottomRight.y <= topLeft.y) {
-			this->_empty = true;
+			this->_setEmpty();
 			return;
 		}
 
@@ -39,7 +41,7 @@ namespace tgui
 		sf::Vector2f pixelBottomRight{std::clamp(static_cast<float>(bottomRight.x), 0.f, targetSize.x), std::clamp(static_cast<float>(bottomRight.y), 0.f, targetSize.y)};
 
 		if (pixelBottomRight.x <= pixelTopLeft.x || pixelBottomRight.y <= pixelTopLeft.y) {
-			this->_empty = true;
+			this->_setEmpty();
 			return;
 		}
 
@@ -51,12 +53,25 @@ namespace tgui
 			pixelTopLeft.x / targetSize.x, pixelTopLeft.y / targetSize.y,
 			(pixelBottomRight.x - pixelTopLeft.x) / targetSize.x, (pixelBottomRight.y - pixelTopLeft.y) / targetSize.y
 		});
-		target.setView(view);
+		if (this->_batch)
+			this->_batch->pushClip({viewTopLeft, viewBottomRight - viewTopLeft}, view, false);
+		else
+			target.setView(view);
+	}
+
+	void Clipping::_setEmpty()
+	{
+		this->_empty = true;
+		if (this->_batch)
+			this->_batch->pushClip({}, this->_previous, true);
 	}
 
 	Clipping::~Clipping()
 	{
 		frames.pop_back();
-		this->_target.setView(this->_previous);
+		if (this->_batch)
+			this->_batch->popClip();
+		else
+			this->_target.setView(this->_previous);
 	}
 }

@@ -8,13 +8,19 @@
 
 namespace tgui
 {
+	class Batch;
+
 	/// Limits drawing to a rectangle while it lives (nested scopes intersect), by giving the target a view
-	/// whose viewport covers only that rectangle. Main thread only.
+	/// whose viewport covers only that rectangle, or, while a batch gathers for the target, by having the
+	/// batch cut its quads to the same pixels. Main thread only.
 	class Clipping {
 	private:
 		sf::RenderTarget &_target;
 		sf::View _previous;
+		Batch *_batch;
 		bool _empty = false;
+
+		void _setEmpty();
 
 	public:
 		/// rect is in the coordinates of `transform` (a translation) within the current view

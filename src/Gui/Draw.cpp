@@ -1,14 +1,107 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include "Gui/Batch.hpp"
 #include "Gui/Draw.hpp"
 
 namespace tgui::Draw
 {
+	namespace
+	{
+		/// The batch that may take quads drawn with these states: only translated, default blending
+		Batch *batchFor(sf::RenderTarget &target, const sf::RenderStates &states)
+		{
+			Batch *batch = Batch::current(target);
+
+			if (!batch || states.shader || states.texture || !(states.blendMode == sf::BlendAlpha))
+				return nullptr;
+			return batch;
+		}
+
+		/// The local rectangle from (left, top) to (right, bottom) through the transform, as the target's
+		/// vertex transform places it
+		Batch::Quad quad(const sf::Transform &transform, float left, float top, float right, float bottom, sf::Color color)
+		{
+			sf::Vector2f topLeft = transform.transformPoint(left, top);
+			sf::Vector2f bottomRight = transform.transformPoint(right, bottom);
+
+			return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, 0, 0, 0, 0, color};
+		}
+
+		/// Reused from text to text
+		std::vector<Batch::Quad> glyphQuads;
+
+		/// Fills glyphQuads with the glyphs of a regular-style text at the position, laid out as the text
+		/// drawable lays them out (kerning, one pixel of padding around each glyph); returns their count
+		size_t glyphs(const sf::String &string, const sf::Font &font, unsigned size, sf::Color color, const sf::Transform &states, sf::Vector2f position)
+		{
+			constexpr float padding = 1;
+			sf::Transform transform = states;
+			float whitespace = font.getGlyph(U' ', size, false).advance;
+			float lineSpacing = font.getLineSpacing(size);
+			float x = 0;
+			float y = static_cast<float>(size);
+			sf::Uint32 previous = 0;
+
+			transform.translate(position);
+			glyphQuads.clear();
+			for (sf::Uint32 c : string) {
+				if (c == U'\r')
+					continue;
+				x += font.getKerning(previous, c, size);
+				previous = c;
+				if (c == U' ' || c == U'\t' || c == U'\n') {
+					if (c == U' ')
+						x += whitespace;
+					else if (c == U'\t')
+						x += whitespace * 4;
+					else {
+						y += lineSpacing;
+						x = 0;
+					}
+					continue;
+				}
+
+				const sf::Glyph &glyph = font.getGlyph(c, size, false);
+				float left = glyph.bounds.left - padding;
+				float top = glyph.bounds.top - padding;
+				float right = glyph.bounds.left + glyph.bounds.width + padding;
+				float bottom = glyph.bounds.top + glyph.bounds.height + padding;
+				Batch::Quad q = quad(transform, x + left, y + top, x + right, y + bottom, color);
+
+				q.u1 = static_cast<float>(glyph.textureRect.left) - padding;
+				q.v1 = static_cast<float>(glyph.textureRect.top) - padding;
+				q.u2 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + padding;
+				q.v2 = static_cast<float>(glyph.textureRect.top + glyph.textureRect.height) + padding;
+				glyphQuads.push_back(q);
+				x += glyph.advance;
+			}
+			return glyphQuads.size();
+		}
+	}
+
+	void drawable(sf::RenderTarget &target, const sf::Drawable &drawable, const sf::RenderStates &states)
+	{
+		if (Batch *batch = Batch::current(target))
+			batch->draw(drawable, states);
+		else
+			target.draw(drawable, states);
+	}
+
 	void rect(sf::RenderTarget &target, const sf::RenderStates &states, const sf::FloatRect &rect, const Color &color)
 	{
 		if (!color.isSet() || color.getAlpha() == 0 || rect.width <= 0 || rect.height <= 0)
 			return;
+		if (Batch *batch = batchFor(target, states)) {
+			sf::Transform transform = states.transform;
+
+			transform.translate(rect.left, rect.top);
+
+			Batch::Quad q = quad(transform, 0, 0, rect.width, rect.height, color);
+
+			batch->add(nullptr, &q, 1);
+			return;
+		}
 
 		sf::RectangleShape shape({rect.width, rect.height});
 
@@ -36,7 +129,7 @@ namespace tgui::Draw
 
 		sprite.setPosition(rect.left, rect.top);
 		sprite.setScale(rect.width / data->getSize().x, rect.height / data->getSize().y);
-		target.draw(sprite, states);
+		drawable(target, sprite, states);
 	}
 
 	void text(sf::RenderTarget &target, const sf::RenderStates &states, const sf::String &string, const Font &font, unsigned size, const Color &color, sf::Vector2f position)
@@ -44,12 +137,21 @@ namespace tgui::Draw
 		if (!font || string.isEmpty())
 			return;
 
-		sf::Text text(string, *font.getFont(), size);
-
-		text.setFillColor(color);
 		// Rounded so the glyphs stay sharp
-		text.setPosition(static_cast<float>(static_cast<int>(position.x + 0.5f)), static_cast<float>(static_cast<int>(position.y + 0.5f)));
-		target.draw(text, states);
+		sf::Vector2f rounded{static_cast<float>(static_cast<int>(position.x + 0.5f)), static_cast<float>(static_cast<int>(position.y + 0.5f))};
+		Batch *batch = batchFor(target, states);
+
+		if (!batch) {
+			sf::Text text(string, *font.getFont(), size);
+
+			text.setFillColor(color);
+			text.setPosition(rounded);
+			target.draw(text, states);
+			return;
+		}
+		size_t count = glyphs(string, *font.getFont(), size, color, states.transform, rounded);
+
+		batch->add(&font.getFont()->getTexture(size), glyphQuads.data(), count);
 	}
 
 	void lines(sf::RenderTarget &target, const sf::RenderStates &states, const sf::String &string, const Font &font, unsigned size, const Color &color, sf::Vector2f position)

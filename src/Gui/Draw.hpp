@@ -14,6 +14,8 @@
 /// Drawing primitives shared by the widgets
 namespace tgui::Draw
 {
+	/// Any other drawable, in order with what the widgets draw through the functions below
+	void drawable(sf::RenderTarget &target, const sf::Drawable &drawable, const sf::RenderStates &states);
 	/// A filled rectangle; nothing for an unset or fully transparent colour
 	void rect(sf::RenderTarget &target, const sf::RenderStates &states, const sf::FloatRect &rect, const Color &color);
 	/// The borders drawn inside the rectangle

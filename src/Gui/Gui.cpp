@@ -1,3 +1,4 @@
+#include "Gui/Batch.hpp"
 #include "Gui/Gui.hpp"
 
 namespace tgui
@@ -125,7 +126,12 @@ namespace tgui
 		sf::View previous = this->_target->getView();
 
 		this->_target->setView(this->_view);
-		this->_root->draw(*this->_target, sf::RenderStates::Default);
+		{
+			// The whole form in a few draw calls
+			Batch batch(*this->_target);
+
+			this->_root->draw(*this->_target, sf::RenderStates::Default);
+		}
 		this->_target->setView(previous);
 	}
 

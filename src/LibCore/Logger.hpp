@@ -10,6 +10,13 @@ namespace Emberlattice
 	/// The process log: timestamped lines to one file and, from the info level up, to standard output.
 	/// Every line is written whole under the logger's mutex, the last lock of the system's lock order.
 	class Logger {
+	public:
+		enum class Level { Verbose, Debug, Info, Warn, Error, Fatal };
+
+		/// Whether lines of the level are written anywhere. Callers on hot paths test it (with
+		/// if constexpr) before building a message, so that a dropped message costs nothing.
+		static constexpr bool writes(Level level) { return level != Level::Verbose; }
+
 	private:
 		std::ofstream _file;
 		std::mutex _lock;
@@ -21,7 +28,7 @@ namespace Emberlattice
 		Logger(const Logger &) = delete;
 		Logger &operator=(const Logger &) = delete;
 
-		/// Discarded at once: no clock read, no lock.
+		/// Discarded at once: no clock read, no lock. Callers still build the message unless they test writes.
 		void verbose(const std::string &content);
 		void debug(const std::string &content);
 		void info(const std::string &content);

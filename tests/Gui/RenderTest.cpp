@@ -5,6 +5,13 @@
 
 namespace
 {
+	/// The form of every widget type, in DejaVu Sans
+	void loadExampleForm(tgui::Gui &gui)
+	{
+		gui.setFont(tgui::Font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+		gui.loadWidgetsFromFile("assets/gui/example.gui");
+	}
+
 	sf::Image render(tgui::Gui &gui, sf::RenderTexture &texture)
 	{
 		texture.clear(sf::Color(1, 2, 3));
@@ -24,8 +31,7 @@ TEST(RenderTest, ExampleFormDrawsPanelButtonAndClipsContent)
 
 	tgui::Gui gui(texture);
 
-	gui.setFont(tgui::Font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-	gui.loadWidgetsFromFile("assets/gui/example.gui");
+	loadExampleForm(gui);
 
 	sf::Image image = render(gui, texture);
 
@@ -103,4 +109,88 @@ TEST(RenderTest, ChildrenAreClippedToTheirContainer)
 	GuiEvents::click(gui, 110, 110);
 	GuiEvents::click(gui, 130, 130);
 	EXPECT_EQ(clicks, 1);
+}
+
+namespace
+{
+	/// The form drawn widget by widget straight on the target, as it was before drawing was gathered
+	sf::Image renderUnbatched(tgui::Gui &gui, sf::RenderTexture &texture)
+	{
+		sf::View previous = texture.getView();
+
+		texture.clear(sf::Color(1, 2, 3));
+		texture.setView(gui.getView());
+		gui.getContainer()->draw(texture, sf::RenderStates::Default);
+		texture.setView(previous);
+		texture.display();
+		return texture.getTexture().copyToImage();
+	}
+
+	/// How many pixels differ, and the first of them
+	std::string differences(const sf::Image &a, const sf::Image &b)
+	{
+		unsigned count = 0;
+		std::string first;
+
+		for (unsigned y = 0; y < a.getSize().y; y++)
+			for (unsigned x = 0; x < a.getSize().x; x++)
+				if (a.getPixel(x, y) != b.getPixel(x, y) && !count++)
+					first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+		return std::to_string(count) + " pixels differ" + first;
+	}
+}
+
+// Drawing gathers the quads of the whole form into a few draw calls; the picture must be the one that
+// drawing every widget in order gives: overlaps, clipping by panels and edit boxes, pictures, the spin
+// button's arrows and the child window's cross included, under a view that scales or not.
+TEST(RenderTest, GatheredDrawingGivesThePictureOfDrawingInOrder)
+{
+	sf::RenderTexture texture;
+
+	TestUtils::keepGraphicsDriverLoaded();
+	ASSERT_TRUE(texture.create(600, 250));
+
+	tgui::Gui gui(texture);
+
+	loadExampleForm(gui);
+
+	// A panel over a button's caption, and its own children cut by its edges
+	auto under = tgui::Button::create("Under");
+	auto over = tgui::Panel::create({60, 40});
+	auto clipped = tgui::Button::create("Clipped caption");
+	auto edit = tgui::EditBox::create();
+
+	under->setPosition(280, 205);
+	under->setSize(100, 30);
+	gui.add(under);
+	over->setPosition(320, 200);
+	over->getRenderer()->setBackgroundColor(tgui::Color(200, 30, 30, 180));
+	clipped->setPosition(-20, 5);
+	clipped->setSize(120, 24);
+	over->add(clipped);
+	gui.add(over);
+	// A long text cut by its edit box, with a selection and the caret
+	edit->setPosition(400, 160);
+	edit->setSize(90, 24);
+	edit->setText("A long text, kerned: AVAWAy To. Tab\there");
+	gui.add(edit);
+	edit->setFocused(true);
+
+	for (bool scaled : {false, true}) {
+		if (scaled)
+			gui.setView(sf::View(sf::FloatRect(0, 0, 400, 200)));
+
+		sf::Image expected = renderUnbatched(gui, texture);
+		sf::Image image = render(gui, texture);
+
+		// The form really was drawn: the panel over the button, not the clear colour
+		if (!scaled) {
+			sf::Color blended = image.getPixel(350, 233);
+
+			EXPECT_TRUE(blended.r > 150 && blended.g < 120 && blended.g > 40) << "the panel's red over the light button";
+		}
+		EXPECT_EQ(image.getSize(), expected.getSize());
+		EXPECT_TRUE(std::equal(image.getPixelsPtr(), image.getPixelsPtr() + 600 * 250 * 4, expected.getPixelsPtr()))
+			<< (scaled ? "scaled view: " : "") << differences(image, expected);
+	}
 }

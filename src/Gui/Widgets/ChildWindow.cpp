@@ -171,7 +171,7 @@ namespace tgui
 			bar.setFillColor(button.getTextColor().orElse(Color(60, 60, 60)));
 			for (float angle : {45.f, -45.f}) {
 				bar.setRotation(angle);
-				target.draw(bar, states);
+				Draw::drawable(target, bar, states);
 			}
 		}
 		this->_drawChildren(target, states);

@@ -75,7 +75,7 @@ namespace tgui
 				triangle.setPoint(2, {centre.x - direction * r / 2, centre.y + r});
 			}
 			triangle.setFillColor(arrow);
-			target.draw(triangle, states);
+			Draw::drawable(target, triangle, states);
 		}
 	}
 }

@@ -27,20 +27,17 @@ namespace Emberlattice
 		INPUT_LEFT, INPUT_RIGHT, INPUT_UP, INPUT_DOWN, INPUT_N, INPUT_S, INPUT_PAUSE
 	};
 
-	KeyboardInput::KeyboardInput(const std::map<sf::Keyboard::Key, InputEnum> &keyMap) :
+	KeyboardInput::KeyboardInput(const std::map<sf::Keyboard::Key, InputEnum> &keyMap, Block block) :
 		_keyMap(keyMap),
-		_blockSize(std::size(menuInputs))
+		_block(block)
 	{
-		for (auto &[key, input] : keyMap)
-			if (input == INPUT_M || input == INPUT_V || input == INPUT_A || input == INPUT_D)
-				this->_blockSize = INPUT_NUMBER;
 	}
 
 	std::vector<InputEnum> KeyboardInput::_blockInputs() const
 	{
 		std::vector<InputEnum> inputs;
 
-		if (this->_blockSize != INPUT_NUMBER)
+		if (this->_block == Block::Menu)
 			return {std::begin(menuInputs), std::end(menuInputs)};
 		for (unsigned i = 0; i < INPUT_NUMBER; i++)
 			inputs.push_back(static_cast<InputEnum>(i));

@@ -11,6 +11,10 @@ namespace Emberlattice
 {
 	/// The computer keyboard: key codes bound to inputs, driven by key events.
 	class KeyboardInput : public IInput {
+	public:
+		/// The binding block a device stores: a player's eleven inputs or the menus' seven.
+		enum class Block { Player, Menu };
+
 	private:
 		/// Bindings by key code; several keys may serve one input, a key serves one input.
 		std::map<sf::Keyboard::Key, InputEnum> _keyMap;
@@ -18,16 +22,17 @@ namespace Emberlattice
 		std::array<bool, INPUT_NUMBER> _keyStates{};
 		/// Hold counts by InputEnum.
 		std::array<int, INPUT_NUMBER> _keyDuration{};
-		/// Number of inputs in the device's binding block: 11 for a player, 7 for the menus.
-		unsigned _blockSize;
+		/// The block save writes, fixed at construction so its size never depends on what is bound.
+		Block _block;
 
 		std::vector<InputEnum> _blockInputs() const;
 		/// The display name of a key code: its key name, or "Invalid key " followed by code + 1.
 		static std::string _keyName(sf::Keyboard::Key key);
 
 	public:
-		/// A map binding any of M, V, A or D makes a player device (eleven records), any other a menu device (seven).
-		explicit KeyboardInput(const std::map<sf::Keyboard::Key, InputEnum> &keyMap);
+		/// The block decides the records save writes: eleven for Block::Player, seven for Block::Menu,
+		/// whatever the map binds.
+		KeyboardInput(const std::map<sf::Keyboard::Key, InputEnum> &keyMap, Block block);
 		~KeyboardInput() override = default;
 
 		bool isPressed(InputEnum input) const override;

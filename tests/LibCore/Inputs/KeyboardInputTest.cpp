@@ -1,10 +1,16 @@
+#include <memory>
+#include <sstream>
 #include <gtest/gtest.h>
+#include "LibCore/Inputs/BindingRecord.hpp"
+#include "LibCore/Inputs/ControllerButton.hpp"
+#include "LibCore/Inputs/ControllerInput.hpp"
 #include "LibCore/Inputs/KeyboardInput.hpp"
 #include "LibCore/Inputs/InputTestUtils.hpp"
 
 using namespace Emberlattice;
 using InputTestUtils::keyEvent;
 using Key = sf::Keyboard::Key;
+using Block = KeyboardInput::Block;
 
 namespace
 {
@@ -28,7 +34,7 @@ namespace
 
 TEST(KeyboardInput, HoldCountsFollowPressAndRelease)
 {
-	KeyboardInput input{playerMap};
+	KeyboardInput input{playerMap, Block::Player};
 
 	EXPECT_EQ(input.getInputs(), InputStruct{});
 	EXPECT_EQ(input.getName(), "Keyboard");
@@ -69,7 +75,7 @@ TEST(KeyboardInput, HoldCountsFollowPressAndRelease)
 
 TEST(KeyboardInput, PressAndReleaseBetweenTwoUpdatesIsNeverCounted)
 {
-	KeyboardInput input{playerMap};
+	KeyboardInput input{playerMap, Block::Player};
 
 	input.update();
 	press(input, sf::Keyboard::W);
@@ -83,7 +89,7 @@ TEST(KeyboardInput, PressAndReleaseBetweenTwoUpdatesIsNeverCounted)
 
 TEST(KeyboardInput, RepeatedPressEventsDoNotRestartTheCount)
 {
-	KeyboardInput input{playerMap};
+	KeyboardInput input{playerMap, Block::Player};
 
 	press(input, sf::Keyboard::X);
 	input.update();
@@ -105,7 +111,7 @@ TEST(KeyboardInput, TwoKeysOnOneInput)
 
 	map[sf::Keyboard::Numpad1] = INPUT_N;
 	for (Key releasedKey : {sf::Keyboard::W, sf::Keyboard::Numpad1}) {
-		KeyboardInput input{map};
+		KeyboardInput input{map, Block::Player};
 
 		press(input, sf::Keyboard::W);
 		input.update();
@@ -122,7 +128,7 @@ TEST(KeyboardInput, TwoKeysOnOneInput)
 
 TEST(KeyboardInput, SideHeldLongerAndBothVerticals)
 {
-	KeyboardInput input{playerMap};
+	KeyboardInput input{playerMap, Block::Player};
 
 	press(input, sf::Keyboard::Q);
 	EXPECT_FALSE(input.isPressed(INPUT_LEFT)) << "the sides compare hold counts, which move at the update";
@@ -148,7 +154,7 @@ TEST(KeyboardInput, SideHeldLongerAndBothVerticals)
 
 TEST(KeyboardInput, UnboundKeysAndForeignEventsAreIgnored)
 {
-	KeyboardInput input{menuMap};
+	KeyboardInput input{menuMap, Block::Menu};
 
 	press(input, sf::Keyboard::A);
 	press(input, sf::Keyboard::Unknown);
@@ -162,7 +168,7 @@ TEST(KeyboardInput, UnboundKeysAndForeignEventsAreIgnored)
 
 TEST(KeyboardInput, KeyNames)
 {
-	EXPECT_EQ(KeyboardInput({}).getKeyNames(), std::vector<std::string>(11, "Not mapped"));
+	EXPECT_EQ(KeyboardInput({}, Block::Player).getKeyNames(), std::vector<std::string>(11, "Not mapped"));
 
 	struct Case { int code; std::string name; };
 	const Case cases[] = {
@@ -173,7 +179,7 @@ TEST(KeyboardInput, KeyNames)
 	};
 
 	for (auto &c : cases) {
-		KeyboardInput input{{{code(c.code), INPUT_D}}};
+		KeyboardInput input{{{code(c.code), INPUT_D}}, Block::Player};
 		auto names = input.getKeyNames();
 
 		EXPECT_EQ(names[INPUT_D], c.name) << c.code;
@@ -185,7 +191,7 @@ TEST(KeyboardInput, KeyNames)
 	map[sf::Keyboard::Numpad1] = INPUT_N;
 	map[sf::Keyboard::A] = INPUT_N;
 
-	auto names = KeyboardInput(map).getKeyNames();
+	auto names = KeyboardInput(map, Block::Player).getKeyNames();
 	const std::vector<std::string> expected = {
 		"Q", "D", "Z", "S", "Numpad1", "X", "C", "V", "Space", "LShift", "Enter"
 	};
@@ -195,7 +201,7 @@ TEST(KeyboardInput, KeyNames)
 
 TEST(KeyboardInput, ChangeInputStealsAKey)
 {
-	KeyboardInput input{playerMap};
+	KeyboardInput input{playerMap, Block::Player};
 
 	input.changeInput(INPUT_N, sf::Keyboard::X);
 
@@ -226,7 +232,7 @@ TEST(KeyboardInput, ChangeInputReplacesOnlyTheLowestCodedKey)
 	};
 
 	for (auto &c : cases) {
-		KeyboardInput input{{{sf::Keyboard::B, INPUT_N}, {sf::Keyboard::K, INPUT_N}, {sf::Keyboard::X, INPUT_S}}};
+		KeyboardInput input{{{sf::Keyboard::B, INPUT_N}, {sf::Keyboard::K, INPUT_N}, {sf::Keyboard::X, INPUT_S}}, Block::Menu};
 
 		input.changeInput(INPUT_N, c.newKey);
 		for (auto key : c.live) {
@@ -245,7 +251,7 @@ TEST(KeyboardInput, ChangeInputReplacesOnlyTheLowestCodedKey)
 
 TEST(KeyboardInput, ChangeInputKeepsStatesAndCounts)
 {
-	KeyboardInput input{playerMap};
+	KeyboardInput input{playerMap, Block::Player};
 
 	press(input, sf::Keyboard::W);
 	input.update();
@@ -268,16 +274,16 @@ TEST(KeyboardInput, SaveWritesOneCodePerInputOfTheBlock)
 	};
 
 	// Q D Z S W X C V Space LShift Enter
-	EXPECT_EQ(saved(KeyboardInput{playerMap}), bytes({
+	EXPECT_EQ(saved(KeyboardInput{playerMap, Block::Player}), bytes({
 		16, 0, 0, 0,  3, 0, 0, 0,  25, 0, 0, 0,  18, 0, 0, 0,  22, 0, 0, 0,  23, 0, 0, 0,
 		2, 0, 0, 0,  21, 0, 0, 0,  57, 0, 0, 0,  38, 0, 0, 0,  58, 0, 0, 0,
 	}));
 	// Left Right Up Down W X Escape
-	EXPECT_EQ(saved(KeyboardInput{menuMap}), bytes({
+	EXPECT_EQ(saved(KeyboardInput{menuMap, Block::Menu}), bytes({
 		71, 0, 0, 0,  72, 0, 0, 0,  73, 0, 0, 0,  74, 0, 0, 0,  22, 0, 0, 0,  23, 0, 0, 0,  36, 0, 0, 0,
 	}));
 
-	KeyboardInput input{menuMap};
+	KeyboardInput input{menuMap, Block::Menu};
 
 	input.changeInput(INPUT_N, sf::Keyboard::X);
 	input.changeInput(INPUT_UP, sf::Keyboard::Unknown);
@@ -291,5 +297,122 @@ TEST(KeyboardInput, SaveWritesOneCodePerInputOfTheBlock)
 
 	map[sf::Keyboard::A] = INPUT_PAUSE;
 	map[sf::Keyboard::F15] = INPUT_PAUSE;
-	EXPECT_EQ(saved(KeyboardInput{map}).substr(40), bytes({99, 0, 0, 0})) << "the highest code is written";
+	EXPECT_EQ(saved(KeyboardInput{map, Block::Player}).substr(40), bytes({99, 0, 0, 0})) << "the highest code is written";
+}
+
+namespace
+{
+	/// One pair of devices as the settings file stores it: keyboard records, then controller records.
+	struct DevicePair {
+		std::unique_ptr<KeyboardInput> keyboard;
+		std::unique_ptr<ControllerInput> controller;
+	};
+
+	std::vector<InputEnum> blockInputs(Block block)
+	{
+		if (block == Block::Menu)
+			return {INPUT_LEFT, INPUT_RIGHT, INPUT_UP, INPUT_DOWN, INPUT_N, INPUT_S, INPUT_PAUSE};
+
+		std::vector<InputEnum> inputs;
+
+		for (unsigned i = 0; i < INPUT_NUMBER; i++)
+			inputs.push_back(static_cast<InputEnum>(i));
+		return inputs;
+	}
+
+	std::unique_ptr<ControllerInput> buttonController(Block block)
+	{
+		std::map<InputEnum, ControllerKey *> bindings;
+
+		for (auto input : blockInputs(block))
+			bindings[input] = new ControllerButton(0, input);
+		return std::make_unique<ControllerInput>(bindings);
+	}
+
+	/// Reads a block the way the settings file's reader does: each code goes to its record's input,
+	/// a code read for two inputs ending up with the later one.
+	DevicePair readBlock(std::istream &stream, Block block)
+	{
+		auto inputs = blockInputs(block);
+		std::map<Key, InputEnum> keys;
+		std::map<InputEnum, ControllerKey *> bindings;
+
+		for (auto input : inputs) {
+			char entry[4];
+
+			stream.read(entry, sizeof(entry));
+			keys[code(BindingRecord::readInt32(entry))] = input;
+		}
+		for (auto input : inputs) {
+			std::array<char, ControllerKey::RECORD_SIZE> record;
+
+			stream.read(record.data(), record.size());
+			bindings[input] = ControllerKey::fromRecord(record, 0).release();
+		}
+		return {std::make_unique<KeyboardInput>(keys, block), std::make_unique<ControllerInput>(bindings)};
+	}
+
+	const Block settingsBlocks[] = {Block::Player, Block::Player, Block::Menu};
+
+	std::string saveSettings(const std::vector<DevicePair> &pairs)
+	{
+		return InputTestUtils::savedBytes([&pairs](std::ofstream &s) {
+			for (auto &pair : pairs) {
+				pair.keyboard->save(s);
+				pair.controller->save(s);
+			}
+		});
+	}
+
+	std::vector<DevicePair> readSettings(const std::string &bytes)
+	{
+		std::istringstream stream{bytes};
+		std::vector<DevicePair> pairs;
+
+		for (auto block : settingsBlocks)
+			pairs.push_back(readBlock(stream, block));
+		EXPECT_TRUE(stream.good());
+		EXPECT_EQ(stream.tellg(), static_cast<std::streamoff>(bytes.size())) << "the blocks use every byte";
+		return pairs;
+	}
+}
+
+TEST(KeyboardInput, SettingsBlocksKeepTheirSizeWhateverIsBound)
+{
+	// Player 1 left with M, V, A, D and Pause unbound: its keyboard block is still eleven records.
+	auto player1Map = playerMap;
+
+	for (auto key : {sf::Keyboard::C, sf::Keyboard::V, sf::Keyboard::Space, sf::Keyboard::LShift, sf::Keyboard::Enter})
+		player1Map.erase(key);
+
+	std::vector<DevicePair> devices;
+
+	devices.push_back({std::make_unique<KeyboardInput>(player1Map, Block::Player), buttonController(Block::Player)});
+	devices.push_back({std::make_unique<KeyboardInput>(playerMap, Block::Player), buttonController(Block::Player)});
+	devices.push_back({std::make_unique<KeyboardInput>(menuMap, Block::Menu), buttonController(Block::Menu)});
+
+	auto first = saveSettings(devices);
+
+	ASSERT_EQ(first.size(), 348u);
+	EXPECT_EQ(first.substr(24, 20), std::string(20, '\xFF')) << "unbound inputs are stored as Unknown";
+
+	// Read back, the -1 codes all land on Pause, so the map binds only the seven menu inputs.
+	auto read = readSettings(first);
+	auto second = saveSettings(read);
+
+	EXPECT_EQ(second.size(), 348u);
+	EXPECT_EQ(second, first);
+
+	std::vector<std::string> player1Names = {"Q", "D", "Z", "S", "W", "X", "Not mapped", "Not mapped", "Not mapped", "Not mapped", "Unknown"};
+
+	EXPECT_EQ(read[0].keyboard->getKeyNames(), player1Names);
+	EXPECT_EQ(read[1].keyboard->getKeyNames(), devices[1].keyboard->getKeyNames());
+	EXPECT_EQ(read[2].keyboard->getKeyNames(), devices[2].keyboard->getKeyNames());
+
+	auto again = readSettings(second);
+
+	for (size_t i = 0; i < again.size(); i++) {
+		EXPECT_EQ(again[i].keyboard->getKeyNames(), read[i].keyboard->getKeyNames()) << "block " << i;
+		EXPECT_EQ(again[i].controller->getKeyNames(), devices[i].controller->getKeyNames()) << "block " << i;
+	}
 }

@@ -240,7 +240,7 @@ TEST(Connection, SendQueuesPackedInputsUnderFrameNumbers)
 TEST(NetworkInput, ForwardsToTheDeviceAndSendsEveryTick)
 {
 	FakeConnection connection;
-	KeyboardInput keyboard{{{sf::Keyboard::W, INPUT_N}, {sf::Keyboard::Q, INPUT_LEFT}, {sf::Keyboard::C, INPUT_M}}};
+	KeyboardInput keyboard{{{sf::Keyboard::W, INPUT_N}, {sf::Keyboard::Q, INPUT_LEFT}, {sf::Keyboard::C, INPUT_M}}, KeyboardInput::Block::Player};
 	NetworkInput input{keyboard, connection};
 
 	EXPECT_EQ(input.getName(), "Network Input bundling Keyboard");

@@ -103,6 +103,11 @@ TEST_F(VirtualControllerTest, PauseHasItsOwnCounter)
 	EXPECT_TRUE(this->pad->isPressed(INPUT_PAUSE));
 	for (int i = 1; i <= 3; i++)
 		EXPECT_EQ(this->step().pause, i);
+	// Like the other counters, it advances once per frame whoever else updates the device.
+	this->pad->update();
+	this->pad->update();
+	EXPECT_EQ(this->pad->getInputs().pause, 3);
+	EXPECT_EQ(this->step().pause, 4);
 	this->touch(sf::Event::TouchEnded, 0, buttonCentre(6));
 	EXPECT_FALSE(this->pad->isPressed(INPUT_PAUSE));
 	EXPECT_EQ(this->step().pause, 0);

@@ -70,10 +70,14 @@ TEST(ScreenWindow, OpensAtTheDesktopSizeAndLogs)
 		EXPECT_EQ(screen.getSize(), sf::Vector2u(desktop.width, desktop.height - 40));
 		EXPECT_EQ(screen.getPosition(), sf::Vector2i(0, 0));
 		EXPECT_EQ(screen.getTitle(), "Test window");
+		// Away from both the corner and the centre where a new window would open.
+		screen.setPosition({37, 51});
+		ASSERT_EQ(screen.getPosition(), sf::Vector2i(37, 51));
 
 		Screen copy(screen);
 
 		EXPECT_EQ(copy.getSize(), screen.getSize());
+		EXPECT_EQ(copy.getPosition(), sf::Vector2i(37, 51));
 		EXPECT_EQ(copy.getTitle(), "Test window");
 		screen.setTitle("Renamed");
 		EXPECT_EQ(screen.getTitle(), "Renamed");

@@ -56,6 +56,7 @@ namespace Emberlattice
 	{
 		this->_folder = other._folder;
 		this->_palette = other._palette;
+		this->_paletteKey = other._paletteKey;
 		this->texturePath = other.texturePath;
 		this->soundPath = other.soundPath;
 		this->hitSoundPath = other.hitSoundPath;
@@ -99,6 +100,13 @@ namespace Emberlattice
 		this->counterHitSpeed = other.counterHitSpeed;
 		this->gravity = other.gravity;
 		this->snap = other.snap;
+	}
+
+	const PaletteKey &FrameData::_readyPalette() const
+	{
+		static const PaletteKey none;
+
+		return this->_paletteKey ? *this->_paletteKey : none;
 	}
 
 	// Handle 0 holds nothing: a record without resources never needs the context.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "LibCore/Box.hpp"
 #include "LibCore/Resources/Assets/DefensiveFlags.hpp"
 #include "LibCore/Resources/Assets/OffensiveFlags.hpp"
+#include "LibCore/Resources/Assets/PaletteKey.hpp"
 
 namespace Emberlattice
 {
@@ -83,11 +85,15 @@ namespace Emberlattice
 	private:
 		bool _slave = false;
 		Palette _palette;
+		/// _palette made ready for the texture manager when the record is read, shared by its copies,
+		/// so that a state restore looks its sprite up without formatting the palette again.
+		std::shared_ptr<const PaletteKey> _paletteKey;
 		std::string _folder;
 		// The box a state restore gave this slave; it is freed by the slave, unlike a borrowed one.
 		Box *_restoredBox = nullptr;
 
 		void _copyFields(const FrameData &other);
+		const PaletteKey &_readyPalette() const;
 		void _takeReferences() const;
 		void _releaseReferences() const;
 		unsigned _loadSound(const std::string &path, bool isPath) const;

@@ -130,7 +130,8 @@ namespace Emberlattice
 		AlignedData block;
 		auto dat = &block.fields;
 
-		game->logger.verbose("Saving FrameData (Data size: " + std::to_string(this->getBufferSize()) + ") @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Saving FrameData (Data size: " + std::to_string(this->getBufferSize()) + ") @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
 		StateImage::setFixedText(dat->texturePath, this->texturePath);
 		dat->blockStun = this->blockStun;
 		dat->hitStun = this->hitStun;
@@ -190,7 +191,7 @@ namespace Emberlattice
 
 		this->texturePath = StateImage::fixedText(dat->texturePath);
 
-		auto handle = game->textureMgr.load(this->_folder + "/" + this->texturePath, this->_palette, nullptr);
+		auto handle = game->textureMgr.load(this->_folder + "/" + this->texturePath, this->_readyPalette(), nullptr);
 
 		// A slave only looks the handle up; a master keeps the reference and drops its old one.
 		if (this->_slave)
@@ -254,7 +255,8 @@ namespace Emberlattice
 			this->hurtBoxes[i] = boxAt(data, i);
 		for (size_t i = 0; i < this->hitBoxes.size(); i++)
 			this->hitBoxes[i] = boxAt(data, this->hurtBoxes.size() + i);
-		game->logger.verbose("Restored FrameData @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Restored FrameData @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
 	}
 
 	size_t FrameData::printContent(const char *msgStart, void *data, unsigned startOffset, size_t dataSize)

@@ -117,6 +117,20 @@ namespace Emberlattice
 		}
 	}
 
+	namespace
+	{
+		/// The frames of a file share one palette: each reuses the key the previous one built on this
+		/// thread while the palette stays the same.
+		std::shared_ptr<const PaletteKey> sharedPaletteKey(const FrameData::Palette &palette)
+		{
+			thread_local std::shared_ptr<const PaletteKey> last;
+
+			if (!last || !last->matches(palette))
+				last = std::make_shared<const PaletteKey>(palette);
+			return last;
+		}
+	}
+
 	// Delegating to the default constructor makes a throw below run the destructor,
 	// which releases the texture, the sounds and the collision box taken so far.
 	FrameData::FrameData(const nlohmann::json &data, const std::string &folder, const Palette &palette) :
@@ -124,6 +138,8 @@ namespace Emberlattice
 	{
 		this->_folder = folder;
 		this->_palette = palette;
+		if (!palette.first.empty() && palette.first.size() == palette.second.size())
+			this->_paletteKey = sharedPaletteKey(palette);
 		CHECK(data.is_object());
 		CHECK(data.contains("sprite"));
 		CHECK(data["sprite"].is_string());
@@ -184,7 +200,11 @@ namespace Emberlattice
 
 		Vector2u textureSize;
 
-		this->textureHandle = game->textureMgr.load(folder + "/" + this->texturePath, palette, &textureSize);
+		// Lists of different lengths go through the load that reports them.
+		if (palette.first.size() == palette.second.size())
+			this->textureHandle = game->textureMgr.load(folder + "/" + this->texturePath, this->_readyPalette(), &textureSize);
+		else
+			this->textureHandle = game->textureMgr.load(folder + "/" + this->texturePath, palette, &textureSize);
 		this->soundHandle = this->_loadSound(this->soundPath, this->soundPath[0] == 'a');
 		this->hitSoundHandle = this->_loadSound(this->hitSoundPath, !std::isdigit(static_cast<unsigned char>(this->hitSoundPath[0])));
 		if (this->textureBounds.size.x == 0)

@@ -33,13 +33,14 @@ namespace Emberlattice
 
 	unsigned SoundManager::_addRefToPath(const std::string &path)
 	{
-		auto it = this->_allocatedSounds.find(path);
+		auto entry = this->_allocatedSounds.findKey(path);
 
-		if (it == this->_allocatedSounds.end() || !it->second.second)
+		if (!entry)
 			return 0;
-		it->second.second++;
-		game->logger.verbose("Returning already loaded file " + path);
-		return it->second.first;
+		entry->second.second++;
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Returning already loaded file " + path);
+		return entry->second.first;
 	}
 
 	void SoundManager::_destroy(unsigned id)
@@ -93,7 +94,7 @@ namespace Emberlattice
 			this->_freedIndexes.push_back(id);
 			return 0;
 		}
-		this->_allocatedSounds[path] = {id, 1};
+		this->_allocatedSounds.setLive(path, id);
 		return id;
 	}
 
@@ -128,13 +129,14 @@ namespace Emberlattice
 			return;
 
 		std::lock_guard<std::mutex> guard(this->_lock);
-		auto entry = HandleCounting::findLive(this->_allocatedSounds, id);
+		auto entry = this->_allocatedSounds.findLive(id);
 
 		if (!entry) {
 			game->logger.warn("Cannot add ref to unknown sound " + std::to_string(id));
 			return;
 		}
-		game->logger.verbose("Adding ref to " + entry->first);
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Adding ref to " + entry->first);
 		entry->second.second++;
 	}
 
@@ -145,7 +147,7 @@ namespace Emberlattice
 
 		std::lock_guard<std::mutex> guard(this->_lock);
 
-		if (!HandleCounting::release(this->_allocatedSounds, id, "sound"))
+		if (!this->_allocatedSounds.release(id, "sound", game->logger))
 			this->_destroy(id);
 	}
 }

@@ -8,6 +8,7 @@
 #include <vector>
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
+#include "HandleCounting.hpp"
 
 namespace Emberlattice
 {
@@ -29,7 +30,8 @@ namespace Emberlattice
 		unsigned _lastIndex = 0;
 		std::vector<unsigned> _freedIndexes;
 		std::map<unsigned, sf::SoundBuffer> _sounds;
-		std::map<std::string, std::pair<unsigned, unsigned>> _allocatedSounds;
+		/// {id, count} per path, with the index from live id to entry.
+		HandleCounting::Entries _allocatedSounds;
 
 		unsigned _addRefToPath(const std::string &path);
 		void _destroy(unsigned id);
@@ -46,6 +48,7 @@ namespace Emberlattice
 		/// Sets the volume (0 to 100) of every voice.
 		void setVolume(float volume);
 		/// Takes one more reference to a loaded sound. Id 0 does nothing.
+		/// Finding the id's entry does not depend on how many sounds are cached; nor does remove.
 		void addRef(unsigned id);
 		/// Releases one reference; the last one destroys the sound and frees its id. Id 0 does nothing.
 		void remove(unsigned id);

@@ -10,21 +10,8 @@ namespace Emberlattice
 {
 	namespace
 	{
-		/// "#" and six hexadecimal digits of b * 65536 + g * 256 + r.
-		std::string colorText(const Color &color)
-		{
-			char buffer[8];
-
-			std::snprintf(buffer, sizeof(buffer), "#%06x", (color.b << 16U) | (color.g << 8U) | color.r);
-			return buffer;
-		}
-
-		bool sameRgb(const Color &a, const Color &b)
-		{
-			return a.r == b.r && a.g == b.g && a.b == b.b;
-		}
-
-		/// Reads one colour written by colorText at the start of text, alpha 255.
+		/// Reads one colour of a key's palette groups ("#" and the six hexadecimal digits of
+		/// b * 65536 + g * 256 + r) at pos of text, alpha 255.
 		bool parseColorText(const std::string &text, size_t pos, Color &color)
 		{
 			unsigned value = 0;
@@ -77,7 +64,7 @@ namespace Emberlattice
 				Color &pixel = pixels[i];
 
 				for (size_t j = 0; j < palette.first.size(); j++) {
-					if (!sameRgb(pixel, palette.first[j]))
+					if (!PaletteKey::sameRgb(pixel, palette.first[j]))
 						continue;
 					pixel.r = palette.second[j].r;
 					pixel.g = palette.second[j].g;
@@ -103,17 +90,18 @@ namespace Emberlattice
 		return it == this->_overrides.end() ? path : it->second;
 	}
 
-	unsigned TextureManager::_addRefToKey(const std::string &key, const std::string &message, Vector2u *size)
+	unsigned TextureManager::_addRefToKey(const std::string &key, const char *message, const std::string &name, Vector2u *size)
 	{
-		auto it = this->_allocatedTextures.find(key);
+		auto entry = this->_allocatedTextures.findKey(key);
 
-		if (it == this->_allocatedTextures.end() || !it->second.second)
+		if (!entry)
 			return 0;
-		it->second.second++;
-		game->logger.verbose(message);
+		entry->second.second++;
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose(message + name);
 		if (size)
-			*size = this->_textures.at(it->second.first).getSize();
-		return it->second.first;
+			*size = this->_textures.at(entry->second.first).getSize();
+		return entry->second.first;
 	}
 
 	unsigned TextureManager::_addImage(const sf::Image &image)
@@ -137,7 +125,7 @@ namespace Emberlattice
 			std::lock_guard<std::mutex> guard(this->_lock);
 
 			effective = this->_overrideOf(path);
-			if (unsigned handle = this->_addRefToKey(effective, "Returning already loaded file " + path, size))
+			if (unsigned handle = this->_addRefToKey(effective, "Returning already loaded file ", path, size))
 				return handle;
 		}
 
@@ -146,7 +134,7 @@ namespace Emberlattice
 		std::lock_guard<std::mutex> guard(this->_lock);
 
 		// Another thread may have loaded the same file while this one was decoding.
-		if (unsigned handle = this->_addRefToKey(effective, "Returning already loaded file " + path, size))
+		if (unsigned handle = this->_addRefToKey(effective, "Returning already loaded file ", path, size))
 			return handle;
 
 		unsigned handle = HandleCounting::allocate(this->_lastIndex, this->_freedIndexes);
@@ -161,7 +149,7 @@ namespace Emberlattice
 		if (size)
 			*size = texture.getSize();
 		texture.setRepeated(repeated);
-		this->_allocatedTextures[effective] = {handle, 1};
+		this->_allocatedTextures.setLive(effective, handle);
 		return handle;
 	}
 
@@ -170,31 +158,27 @@ namespace Emberlattice
 		DEBUG_ASSERT_EQ(palette.first.size(), palette.second.size());
 		if (palette.first.empty())
 			return this->load(path, size);
+		return this->load(path, PaletteKey(palette), size);
+	}
 
-		std::string normalised = path;
+	unsigned TextureManager::load(const std::string &path, const PaletteKey &palette, Vector2u *size)
+	{
+		if (palette.empty())
+			return this->load(path, size);
+
+		std::string key = path;
 		std::string source;
-		bool differs = false;
 
-		std::replace(normalised.begin(), normalised.end(), '\\', '/');
-
-		std::string key = normalised + ":";
-
-		for (size_t i = 0; i < palette.first.size(); i++) {
-			palette.first[i].a = 255;
-			palette.second[i].a = 255;
-			if (sameRgb(palette.first[i], palette.second[i]))
-				continue;
-			differs = true;
-			key += "|" + colorText(palette.first[i]) + "," + colorText(palette.second[i]);
-		}
+		std::replace(key.begin(), key.end(), '\\', '/');
+		key += palette.suffix();
 		{
 			std::lock_guard<std::mutex> guard(this->_lock);
 
 			source = this->_overrideOf(path);
-			if (unsigned handle = this->_addRefToKey(key, "Returning already loaded paletted file " + key, size))
+			if (unsigned handle = this->_addRefToKey(key, "Returning already loaded paletted file ", key, size))
 				return handle;
 		}
-		if (!differs)
+		if (!palette.recolours())
 			return this->load(source, size);
 
 		Vector2u imageSize;
@@ -204,7 +188,7 @@ namespace Emberlattice
 			game->logger.debug("Loading failed");
 			return 0;
 		}
-		recolor(pixels.get(), imageSize, palette);
+		recolor(pixels.get(), imageSize, palette.palette());
 
 		sf::Image image = makeImage(pixels.get(), imageSize);
 
@@ -212,7 +196,7 @@ namespace Emberlattice
 
 		std::lock_guard<std::mutex> guard(this->_lock);
 
-		if (unsigned handle = this->_addRefToKey(key, "Returning already loaded paletted file " + key, size))
+		if (unsigned handle = this->_addRefToKey(key, "Returning already loaded paletted file ", key, size))
 			return handle;
 
 		unsigned handle = this->_addImage(image);
@@ -221,7 +205,7 @@ namespace Emberlattice
 			return 0;
 		if (size)
 			*size = imageSize;
-		this->_allocatedTextures[key] = {handle, 1};
+		this->_allocatedTextures.setLive(key, handle);
 		return handle;
 	}
 
@@ -256,7 +240,7 @@ namespace Emberlattice
 			return;
 
 		std::lock_guard<std::mutex> guard(this->_lock);
-		auto entry = HandleCounting::findLive(this->_allocatedTextures, handle);
+		auto entry = this->_allocatedTextures.findLive(handle);
 
 		if (!entry)
 			return;
@@ -265,7 +249,8 @@ namespace Emberlattice
 
 		attr.second++;
 		DEBUG_ASSERT(attr.second > 1);
-		game->logger.verbose("Adding ref to " + entry->first);
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Adding ref to " + entry->first);
 	}
 
 	void TextureManager::remove(unsigned handle)
@@ -275,7 +260,7 @@ namespace Emberlattice
 
 		std::lock_guard<std::mutex> guard(this->_lock);
 
-		if (HandleCounting::release(this->_allocatedTextures, handle, "texture"))
+		if (this->_allocatedTextures.release(handle, "texture", game->logger))
 			return;
 
 		auto it = this->_textures.find(handle);
@@ -333,7 +318,7 @@ namespace Emberlattice
 		{
 			std::lock_guard<std::mutex> guard(this->_lock);
 
-			for (auto &[key, attr] : this->_allocatedTextures)
+			for (auto &[key, attr] : this->_allocatedTextures.all())
 				if (attr.second)
 					live.emplace_back(key, attr.first);
 		}
@@ -369,10 +354,10 @@ namespace Emberlattice
 		pixels.reset();
 
 		std::lock_guard<std::mutex> guard(this->_lock);
-		auto it = this->_allocatedTextures.find(key);
+		auto entry = this->_allocatedTextures.findKey(key);
 
 		// The texture may have been released while its file was read.
-		if (it == this->_allocatedTextures.end() || it->second.first != handle || !it->second.second)
+		if (!entry || entry->second.first != handle)
 			return;
 		this->_textures[handle].loadFromImage(image);
 	}

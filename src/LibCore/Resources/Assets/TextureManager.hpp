@@ -10,6 +10,8 @@
 #include <SFML/Graphics/Texture.hpp>
 #include "LibCore/Palette.hpp"
 #include "LibCore/Vector2.hpp"
+#include "LibCore/Resources/Assets/HandleCounting.hpp"
+#include "LibCore/Resources/Assets/PaletteKey.hpp"
 #include "LibCore/Resources/Assets/Sprite.hpp"
 
 namespace Emberlattice
@@ -31,11 +33,13 @@ namespace Emberlattice
 		unsigned _lastIndex = 0;
 		std::vector<unsigned> _freedIndexes;
 		std::map<unsigned, sf::Texture> _textures;
-		std::map<std::string, std::pair<unsigned, unsigned>> _allocatedTextures;
+		/// {handle, count} per cache key, with the index from live handle to entry.
+		HandleCounting::Entries _allocatedTextures;
 		std::map<std::string, std::string> _overrides;
 
 		std::string _overrideOf(const std::string &path) const;
-		unsigned _addRefToKey(const std::string &key, const std::string &message, Vector2u *size);
+		/// One more reference to the key's live entry, logging message + name; 0 when it has none.
+		unsigned _addRefToKey(const std::string &key, const char *message, const std::string &name, Vector2u *size);
 		unsigned _addImage(const sf::Image &image);
 		void _reload(const std::string &key, unsigned handle);
 
@@ -48,6 +52,8 @@ namespace Emberlattice
 		/// take the colour of palette.second at the same index and keep their alpha), or takes one more
 		/// reference to the same path and palette. Returns its handle, 0 on failure.
 		unsigned load(const std::string &path, Palette palette, Vector2u *size = nullptr);
+		/// The same load with a palette prepared beforehand: no colour is formatted again.
+		unsigned load(const std::string &path, const PaletteKey &palette, Vector2u *size = nullptr);
 		/// Makes a new texture from size.x * size.y pixels, with a fresh handle and no cache entry.
 		unsigned load(const Color *pixels, Vector2u size);
 		/// Reads an image file into a buffer made with new[] (freed by the caller) and sets size.
@@ -55,6 +61,7 @@ namespace Emberlattice
 		static Color *loadPixels(const std::string &path, Vector2u &size);
 
 		/// Takes one more reference to a loaded handle. Handle 0 and unknown handles do nothing.
+		/// Finding the handle's entry does not depend on how many textures are cached; nor does remove.
 		void addRef(unsigned handle);
 		/// Releases one reference; the last one destroys the texture and frees the handle.
 		void remove(unsigned handle);

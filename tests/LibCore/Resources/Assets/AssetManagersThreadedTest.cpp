@@ -2,7 +2,9 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 #include "LibCore/ContextFixture.hpp"
@@ -115,4 +117,51 @@ TEST(AssetManagersThreaded, LoadingWhileTheMainThreadDrawsPlaysAndReleases)
 	EXPECT_EQ(game->textureMgr.getTextureSize(held), Vector2u(1, 2));
 	game->textureMgr.remove(held);
 	EXPECT_THROW(game->textureMgr.remove(held), _AssertionFailedException);
+}
+
+// A texture released while reloadEverything reads its file stays released: the reload drops the image.
+// The file is a named pipe, so the reloading thread waits inside the read until the test has removed
+// the texture and then writes the image.
+TEST(AssetManagersThreaded, ReloadDropsATextureRemovedWhileItsFileWasRead)
+{
+	TestUtils::Context context;
+	auto image = context.dir.file("image.png");
+	auto pipe = context.dir.file("pipe.png");
+	auto other = context.dir.file("other.png");
+	sf::Image pixels;
+
+	TestUtils::keepGraphicsDriverLoaded();
+	pixels.create(3, 2, sf::Color::Red);
+	ASSERT_TRUE(pixels.saveToFile(image));
+	pixels.create(1, 1, sf::Color::Blue);
+	ASSERT_TRUE(pixels.saveToFile(other));
+	ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+	unsigned handle = game->textureMgr.load(image);
+
+	ASSERT_NE(handle, 0U);
+	game->textureMgr.addOverride(image, pipe);
+
+	std::thread reloader([] { game->textureMgr.reloadEverything(); });
+
+	{
+		// Opening the pipe for writing returns once the reloader opened it for reading, so it has
+		// taken its list of live textures and waits for the bytes.
+		std::ofstream writer{pipe, std::ios::binary};
+
+		game->textureMgr.remove(handle);
+		writer << TestUtils::readFile(image);
+	}
+	reloader.join();
+	EXPECT_THROW(game->textureMgr.getTextureSize(handle), std::out_of_range) << "the released texture came back";
+	game->textureMgr.removeOverride(image);
+
+	// The freed handle goes to the next load, with that file's texture.
+	ASSERT_EQ(game->textureMgr.load(other), handle);
+	EXPECT_EQ(game->textureMgr.getTextureSize(handle), Vector2u(1, 1));
+	game->textureMgr.remove(handle);
+
+	auto lines = context.finish();
+
+	EXPECT_EQ(TestUtils::countLines(lines, "[DBUG]: Reloading resulting image (0 paletted colors)"), 1) << "the reload read the image";
 }

@@ -182,6 +182,54 @@ TEST_F(FrameDataTest, SaveRestoreSaveGivesTheSameBlock)
 	forget(master);
 }
 
+TEST_F(FrameDataTest, RestoreFindsTheTextureOfTheRecordsPalette)
+{
+	using Emberlattice::Color;
+	using Emberlattice::Sprite;
+	FrameData::Palette toBlue{{Color(255, 0, 0)}, {Color(0, 0, 255)}};
+	FrameData::Palette toGreen{{Color(255, 0, 0)}, {Color(0, 255, 0)}};
+	// Alpha takes no part in a palette.
+	FrameData::Palette toBlueClear{{Color(255, 0, 0, 0)}, {Color(0, 0, 255, 7)}};
+	auto json = nlohmann::json::parse(sprite());
+	FrameData blue(json, this->folder, toBlue);
+	FrameData green(json, this->folder, toGreen);
+	FrameData blueAgain(json, this->folder, toBlueClear);
+	auto plain = this->frame(sprite());
+	auto pixel = [](unsigned handle) {
+		Sprite sprite;
+
+		sprite.textureHandle = handle;
+		return game->textureMgr.setTexture(sprite)->copyToImage().getPixel(0, 0);
+	};
+
+	ASSERT_NE(blue.textureHandle, 0U);
+	EXPECT_EQ(blueAgain.textureHandle, blue.textureHandle);
+	EXPECT_NE(green.textureHandle, blue.textureHandle);
+	EXPECT_NE(plain.textureHandle, blue.textureHandle);
+	EXPECT_EQ(pixel(blue.textureHandle), sf::Color::Blue);
+	EXPECT_EQ(pixel(green.textureHandle), sf::Color::Green);
+
+	// A record restores with its own palette whatever record saved the block, master or slave.
+	auto saved = image(plain);
+
+	for (auto *source : {&blue, &green}) {
+		FrameData copy{*source};
+		FrameData cache;
+
+		cache.setSlave(true);
+		cache = *source;
+		copy.restoreFromBuffer(saved.data());
+		cache.restoreFromBuffer(saved.data());
+		EXPECT_EQ(copy.textureHandle, source->textureHandle);
+		EXPECT_EQ(cache.textureHandle, source->textureHandle);
+	}
+	EXPECT_EQ(textureRefs(blue.textureHandle), 2U);
+	EXPECT_EQ(textureRefs(green.textureHandle), 1U);
+	forget(blue);
+	forget(blueAgain);
+	forget(green);
+}
+
 TEST_F(FrameDataTest, RestoreClearsAbsentFields)
 {
 	auto master = this->frame(sprite(R"("collision_box": {"left": 1, "top": 1, "width": 1, "height": 1}, "priority": 1,)"

@@ -9,6 +9,7 @@ namespace Emberlattice
 	struct SoundManagerInspector {
 		static unsigned nextVoice(const SoundManager &manager) { return manager._nextVoice; }
 		static const sf::SoundBuffer *voiceBuffer(const SoundManager &manager, unsigned voice) { return manager._voices[voice].getBuffer(); }
+		static float voiceVolume(const SoundManager &manager, unsigned voice) { return manager._voices[voice].getVolume(); }
 	};
 }
 
@@ -131,6 +132,20 @@ TEST_F(SoundManagerTest, RingOfVoicesWrapsAfter64Plays)
 	this->sounds.setVolume(50);
 	this->sounds.play(thud);
 	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 2U);
+}
+
+TEST_F(SoundManagerTest, VolumeReachesEveryVoice)
+{
+	unsigned blip = this->sounds.load(this->blip);
+
+	ASSERT_NE(blip, 0U);
+	for (float volume : {35.f, 80.f, 0.f}) {
+		this->sounds.setVolume(volume);
+		// Voices played after the change and voices that played before it alike.
+		this->sounds.play(blip);
+		for (unsigned voice = 0; voice < SoundManager::VOICE_COUNT; voice++)
+			ASSERT_FLOAT_EQ(SoundManagerInspector::voiceVolume(this->sounds, voice), volume) << "voice " << voice;
+	}
 }
 
 TEST_F(SoundManagerTest, IdZeroAndUnknownIds)

@@ -1,0 +1,142 @@
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include "LibCore/Resources/Assets/FrameData.hpp"
+#include "BenchTextures.hpp"
+
+// A state restore's cost per frame block, and a master frame's copy and release, with the texture
+// manager holding about 1,000 textures: the sprite's key sorting first or last, with or without a palette.
+namespace
+{
+	using Emberlattice::FrameData;
+
+	struct Setup {
+		BenchTextures::Context context;
+		bool filled = context.fill();
+		// [key sorts first/last][no palette/4 colours]
+		FrameData frames[2][2];
+		unsigned handles[2][2] = {};
+		std::vector<char> blocks[2][2];
+
+		Setup()
+		{
+			const char *sprites[2] = {"a.png", "z.png"};
+			FrameData::Palette palettes[2] = {{}, BenchTextures::fourColours()};
+
+			for (int key = 0; key < 2; key++) {
+				this->context.image(sprites[key]);
+				for (int palette = 0; palette < 2; palette++) {
+					nlohmann::json json = {
+						{"sprite", sprites[key]},
+						{"hurt_boxes", {{{"left", 0}, {"top", 0}, {"width", 10}, {"height", 20}}}},
+						{"hit_boxes", {{{"left", 5}, {"top", 5}, {"width", 30}, {"height", 10}}}},
+						{"collision_box", {{"left", -10}, {"top", 0}, {"width", 20}, {"height", 40}}},
+						{"damage", 120},
+					};
+					auto &frame = this->frames[key][palette];
+
+					frame = FrameData(json, this->context.folder.string(), palettes[palette]);
+					this->handles[key][palette] = frame.textureHandle;
+					this->blocks[key][palette].resize(frame.getBufferSize());
+					frame.copyToBuffer(this->blocks[key][palette].data());
+				}
+			}
+		}
+	};
+
+	Setup &setup()
+	{
+		static Setup instance;
+
+		return instance;
+	}
+
+	const char *caseName(int key, int palette)
+	{
+		static const char *names[2][2] = {{"key first", "key first, 4-colour palette"}, {"key last", "key last, 4-colour palette"}};
+
+		return names[key][palette];
+	}
+
+	bool ready(benchmark::State &state, int key, int palette)
+	{
+		auto &s = setup();
+
+		state.SetLabel(caseName(key, palette));
+		if (!s.filled || !s.handles[key][palette]) {
+			state.SkipWithError("the textures could not be loaded");
+			return false;
+		}
+		return true;
+	}
+
+	// Arguments: key first (0) or last (1), palette none (0) or 4 colours (1), master (0) or slave (1).
+	void restoreFromBuffer(benchmark::State &state)
+	{
+		int key = static_cast<int>(state.range(0));
+		int palette = static_cast<int>(state.range(1));
+		bool slave = state.range(2) != 0;
+
+		if (!ready(state, key, palette))
+			return;
+
+		auto &s = setup();
+		FrameData frame = s.frames[key][palette];
+		auto block = s.blocks[key][palette];
+		auto expected = s.handles[key][palette];
+
+		frame.setSlave(slave);
+		for (auto _ : state) {
+			frame.restoreFromBuffer(block.data());
+			if (frame.textureHandle != expected || frame.damage != 120) {
+				state.SkipWithError("the restore gave another frame");
+				break;
+			}
+		}
+		frame.setSlave(false);
+		if (slave)
+			state.SetLabel(std::string(caseName(key, palette)) + ", slave");
+	}
+
+	void masterCopyAndRelease(benchmark::State &state)
+	{
+		int key = static_cast<int>(state.range(0));
+		int palette = static_cast<int>(state.range(1));
+
+		if (!ready(state, key, palette))
+			return;
+
+		auto &source = setup().frames[key][palette];
+
+		for (auto _ : state) {
+			FrameData copy{source};
+
+			benchmark::DoNotOptimize(copy);
+			if (copy.textureHandle != source.textureHandle || !copy.collisionBox) {
+				state.SkipWithError("the copy differs");
+				break;
+			}
+		}
+	}
+
+	// Saving one block into a state image, as every saved frame does.
+	void copyToBuffer(benchmark::State &state)
+	{
+		if (!ready(state, 1, 0))
+			return;
+
+		auto &s = setup();
+		auto &frame = s.frames[1][0];
+		std::vector<char> buffer(frame.getBufferSize());
+
+		for (auto _ : state) {
+			frame.copyToBuffer(buffer.data());
+			benchmark::ClobberMemory();
+		}
+		if (buffer != s.blocks[1][0])
+			state.SkipWithError("the block differs from the one saved at start");
+	}
+}
+
+BENCHMARK(copyToBuffer);
+BENCHMARK(restoreFromBuffer)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}});
+BENCHMARK(masterCopyAndRelease)->ArgsProduct({{0, 1}, {0, 1}});

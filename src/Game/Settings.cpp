@@ -102,12 +102,6 @@ namespace Emberlattice
 			return button >= 0 && button < static_cast<int32_t>(sf::Joystick::ButtonCount);
 		}
 
-		std::shared_ptr<KeyboardInput> makeKeyboard(const std::map<sf::Keyboard::Key, InputEnum> &keys, bool menu)
-		{
-			(void)menu;
-			return std::make_shared<KeyboardInput>(keys);
-		}
-
 		InputPair loadBlock(std::istream &stream, bool menu)
 		{
 			auto defaults = blockDefaults(menu);
@@ -141,7 +135,7 @@ namespace Emberlattice
 				buttons[defaults[i].input] = ControllerKey::fromRecord(record, joystick).release();
 			}
 			return {
-				makeKeyboard(keys, menu),
+				std::make_shared<KeyboardInput>(keys, menu ? KeyboardInput::Block::Menu : KeyboardInput::Block::Player),
 				std::make_shared<ControllerInput>(buttons)
 			};
 		}

@@ -272,6 +272,20 @@ TEST(SettingsBlocks, KeyMovedToAnotherInputKeepsTheBlockSize)
 	EXPECT_EQ(names[INPUT_N], "Not mapped");
 }
 
+TEST(SettingsBlocks, PlayerBlockWithoutTheAttackKeysKeepsItsSize)
+{
+	auto rows = defaults(playerRows);
+
+	// M, V, A and D without a key: a player block still, not a menu one.
+	for (auto input : {INPUT_M, INPUT_V, INPUT_A, INPUT_D})
+		rows[input].key = -1;
+
+	auto bytes = saved(readPlayer(block(rows)));
+
+	EXPECT_EQ(bytes, block(rows));
+	EXPECT_EQ(bytes.size(), Settings::PLAYER_BLOCK_SIZE);
+}
+
 TEST(SettingsBlocks, SameKeyTwiceServesTheLaterInput)
 {
 	auto rows = defaults(playerRows);

@@ -2,13 +2,14 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include "Gui/GuiTestUtils.hpp"
 #include "GraphicsDriver.hpp"
+#include "Gui/GuiTestFont.hpp"
 
 namespace
 {
-	/// The form of every widget type, in DejaVu Sans
+	/// The form of every widget type, in the tests' font
 	void loadExampleForm(tgui::Gui &gui)
 	{
-		gui.setFont(tgui::Font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+		gui.setFont(tgui::Font(GuiTestFont::path));
 		gui.loadWidgetsFromFile("assets/gui/example.gui");
 	}
 

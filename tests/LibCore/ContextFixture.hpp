@@ -46,6 +46,29 @@ namespace TestUtils
 		}
 	};
 
+	/// The messages of the log lines after the last info line "-- mark --", each with its level tag
+	/// (a line is "[date][time][LEVEL]: text").
+	inline std::vector<std::string> messagesSinceMark(const std::vector<std::string> &lines)
+	{
+		std::vector<std::string> result;
+
+		for (auto &line : lines) {
+			auto message = line.substr(line.find("][", 12) + 1);
+
+			if (message == "[INFO]: -- mark --")
+				result.clear();
+			else
+				result.push_back(message);
+		}
+		return result;
+	}
+
+	/// Logs the mark messagesSinceMark looks for.
+	inline void markLog()
+	{
+		Emberlattice::game->logger.info("-- mark --");
+	}
+
 	/// How many log lines end with the text (a line is "[date][time][LEVEL]: text").
 	inline long countLines(const std::vector<std::string> &lines, const std::string &text)
 	{

@@ -16,19 +16,10 @@ namespace
 	std::vector<std::string> messagesOf(F &&body)
 	{
 		TestUtils::Context context;
-		std::vector<std::string> result;
 
-		game->logger.info("-- body --");
+		TestUtils::markLog();
 		body();
-		for (auto &line : context.finish()) {
-			auto message = line.substr(line.find("][", 12) + 1);
-
-			if (message == "[INFO]: -- body --")
-				result.clear();
-			else
-				result.push_back(message);
-		}
-		return result;
+		return TestUtils::messagesSinceMark(context.finish());
 	}
 }
 

@@ -39,22 +39,12 @@ protected:
 	/// Closes the context and returns the messages logged after the last mark, each with its level tag.
 	std::vector<std::string> logSinceMark()
 	{
-		std::vector<std::string> result;
-
-		for (auto &line : this->context.finish()) {
-			auto message = line.substr(line.find("][", 12) + 1);
-
-			if (message == "[INFO]: -- mark --")
-				result.clear();
-			else
-				result.push_back(message);
-		}
-		return result;
+		return TestUtils::messagesSinceMark(this->context.finish());
 	}
 
 	void mark()
 	{
-		Emberlattice::game->logger.info("-- mark --");
+		TestUtils::markLog();
 	}
 
 	Emberlattice::FrameData frame(const std::string &json)

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 if [ ! -x build/bin/gameapp ]; then
-    echo "The game is not runnable yet: everything is built, but the game program does not exist." >&2
+    echo "The build finished without the game program build/bin/gameapp." >&2
     exit 1
 fi
 exec build/bin/gameapp

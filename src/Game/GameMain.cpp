@@ -7,6 +7,7 @@
 #include "Game/FixedStep.hpp"
 #include "Game/LoadingScene.hpp"
 #include "Game/Settings.hpp"
+#include "Game/TitleScreen.hpp"
 #include "LibCore/Assert.hpp"
 #include "LibCore/Utils.hpp"
 #include "LibCore/Inputs/VirtualController.hpp"
@@ -115,6 +116,7 @@ namespace Emberlattice
 	void registerScenes()
 	{
 		game->sceneMgr.registerScene("loading", LoadingScene::create, false);
+		game->sceneMgr.registerScene("title_screen", TitleScreen::create, false);
 	}
 
 	void endNetplay()

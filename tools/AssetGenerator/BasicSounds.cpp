@@ -77,6 +77,8 @@ namespace
 		{"sfxs/se/061.ogg", {{SQUARE, 392, 392, 0, 0.2, 0.005, 0.4}, {SQUARE, 523, 523, 0.15, 0.2, 0.005, 0.4},
 		                     {SQUARE, 659, 659, 0.3, 0.2, 0.005, 0.4}, {SQUARE, 784, 784, 0.45, 0.35, 0.005, 0.4}}},
 		// Worst parry: a sagging low square.
+		// The title screen's chime when a peer connects.
+		{"sfxs/se/057.ogg", {{SINE, 784, 784, 0, 0.25, 0.005, 0.8}, {SINE, 1175, 1175, 0.1, 0.35, 0.005, 0.7}}},
 		{"sfxs/se/032.ogg", {{SQUARE, 300, 100, 0, 0.3, 0.005, 0.5}}},
 		// Install start: a rising power-up.
 		{"sfxs/se/extra/052.ogg", {{SAW, 200, 800, 0, 0.7, 0.05, 0.3}, {SINE, 400, 1600, 0, 0.7, 0.05, 0.6}}},

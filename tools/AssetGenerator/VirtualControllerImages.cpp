@@ -70,6 +70,9 @@ namespace
 	bool square(float u, float v) { return std::max(std::abs(u), std::abs(v)) < 0.4f; }
 	bool cross(float u, float v) { return std::max(std::abs(u), std::abs(v)) < 0.5f && std::abs(std::abs(u) - std::abs(v)) < 0.15f; }
 	bool upArrow(float u, float v) { return v > -0.55f && v < 0.5f && std::abs(u) < (v + 0.55f) * 0.6f; }
+	bool downArrow(float u, float v) { return upArrow(u, -v); }
+	bool leftArrow(float u, float v) { return upArrow(v, u); }
+	bool rightArrow(float u, float v) { return upArrow(v, -u); }
 	bool chevrons(float u, float v)
 	{
 		auto chevron = [v](float u0) { return std::abs(v) < 0.5f && std::abs(u0 - (0.5f - std::abs(v))) < 0.15f; };
@@ -94,6 +97,11 @@ namespace
 			{"ascend.png", sf::Color(60, 170, 90), upArrow},
 			{"dash.png", sf::Color(200, 60, 60), chevrons},
 			{"pause.png", sf::Color(90, 90, 90), bars},
+			// The directions, named by the numeric keypad (the key editor's icons).
+			{"4.png", sf::Color(70, 70, 80), leftArrow},
+			{"6.png", sf::Color(70, 70, 80), rightArrow},
+			{"8.png", sf::Color(70, 70, 80), upArrow},
+			{"2.png", sf::Color(70, 70, 80), downArrow},
 		};
 
 		save(paint(STICK_SIZE, 1.f, sf::Color(110, 110, 120), ring), folder / "stick_back.png");

@@ -1,0 +1,102 @@
+#ifndef EMBERLATTICE_TITLESCREEN_HPP
+#define EMBERLATTICE_TITLESCREEN_HPP
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "Game/Menu.hpp"
+#include "Game/Settings.hpp"
+#include "LibCore/Inputs/IInput.hpp"
+#include "LibCore/Resources/IScene.hpp"
+#include "LibCore/Resources/SceneArguments.hpp"
+#include "LibCore/Resources/Assets/Sprite.hpp"
+
+namespace Emberlattice
+{
+	/// The first scene ("title_screen"): the title artwork, the menu, the players' device claims and the
+	/// key editor. Device ids: 0 the keyboard, 1 the on-screen pad, n + 2 game controller n; a claim holds
+	/// id + 1 (0: none). Built on the main thread or the scene manager's worker; used on the main thread.
+	class TitleScreen : public IScene {
+	public:
+		/// The menu entries, by index.
+		enum Item { VS_PLAYER, PRACTICE, REPLAYS, HOST, CONNECT, SETTINGS, QUIT, ITEM_COUNT };
+
+	private:
+		mutable Sprite _background;
+		mutable Sprite _title;
+		mutable Sprite _logo;
+		mutable std::vector<Sprite> _inputIcons;
+		Menu _menu;
+		unsigned _currentDevice = 0;
+		unsigned _p1Device = 0;
+		unsigned _p2Device = 0;
+		unsigned _delay = 0;
+		unsigned _titleSound = 0;
+		bool _connecting = false;
+		bool _waitingForKey = false;
+		bool _askInputs = false;
+		bool _askSpectators = false;
+		bool _spectatorsEnabled = true;
+		uint8_t _editMode = 0;
+		uint8_t _editCursor = 0;
+		uint8_t _messageTimer = 0;
+		IInput *_menuInput;
+		std::string _peer;
+		std::string _message;
+		std::function<void ()> _unhook;
+
+		bool _onKeyPressed(const sf::Event::KeyEvent &event);
+		bool _onJoystickPressed(const sf::Event::JoystickButtonEvent &event);
+		bool _onJoystickMoved(const sf::Event::JoystickMoveEvent &event);
+		void _onGoUp();
+		void _onGoDown();
+		void _onGoLeft();
+		void _onGoRight();
+		void _onConfirm(unsigned deviceId);
+		void _onCancel();
+		void _onInputsChosen();
+		void _showAskInputBox() const;
+		void _showMessageBox() const;
+		void _showEditKeysMenu() const;
+		/// The pair the key editor changes: menu inputs, player 1's or player 2's.
+		InputPair &_editedPair() const;
+		/// The edited pair's device of the current device's kind.
+		IInput &_shownDevice() const;
+		void _moveEditCursor(unsigned step);
+		void _changeEditMode(bool right);
+		void _useKeyboard();
+		void _useController(unsigned joystick);
+		bool _isTwoPlayerItem() const;
+		std::string _claimName(unsigned claim, const InputPair &pair) const;
+		static std::shared_ptr<IInput> _getInputFromId(unsigned id, InputPair &pair);
+
+	public:
+		/// args, when given, are the connection's title screen arguments: their message is shown.
+		explicit TitleScreen(SceneArguments *args = nullptr);
+		~TitleScreen() override;
+
+		void render() const override;
+		void update() override;
+		void consumeEvent(const sf::Event &event) override;
+
+		/// The "title_screen" factory.
+		static IScene *create(SceneArguments *args);
+
+		// Read-only views for the tests and the render checks.
+		const Menu &menu() const { return this->_menu; }
+		unsigned currentDevice() const { return this->_currentDevice; }
+		unsigned p1Device() const { return this->_p1Device; }
+		unsigned p2Device() const { return this->_p2Device; }
+		bool askingInputs() const { return this->_askInputs; }
+		bool askingSpectators() const { return this->_askSpectators; }
+		bool waitingForKey() const { return this->_waitingForKey; }
+		uint8_t editMode() const { return this->_editMode; }
+		uint8_t editCursor() const { return this->_editCursor; }
+		const std::string &message() const { return this->_message; }
+		const IInput *menuInput() const { return this->_menuInput; }
+	};
+}
+
+#endif //EMBERLATTICE_TITLESCREEN_HPP

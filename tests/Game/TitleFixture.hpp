@@ -1,0 +1,105 @@
+#ifndef EMBERLATTICE_TESTS_TITLEFIXTURE_HPP
+#define EMBERLATTICE_TESTS_TITLEFIXTURE_HPP
+
+#include <memory>
+#include <vector>
+#include <gtest/gtest.h>
+#include <SFML/Window/Event.hpp>
+#include "Game/Settings.hpp"
+#include "LibCore/Inputs/VirtualController.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/Assets/SoundManagerInspector.hpp"
+#include "LibCore/ContextFixture.hpp"
+
+namespace TitleTest
+{
+	using namespace Emberlattice;
+
+	/// Which of the menu sounds (ids 1 to 3) the voices played since the last take().
+	class SoundLog {
+	private:
+		unsigned _next = 0;
+
+	public:
+		SoundLog() { this->_next = SoundManagerInspector::nextVoice(game->soundMgr); }
+
+		std::vector<unsigned> take()
+		{
+			std::vector<unsigned> result;
+			unsigned end = SoundManagerInspector::nextVoice(game->soundMgr);
+
+			for (unsigned voice = this->_next; voice != end; voice = (voice + 1) % SoundManager::VOICE_COUNT) {
+				auto buffer = SoundManagerInspector::voiceBuffer(game->soundMgr, voice);
+				unsigned id = 0;
+
+				for (unsigned candidate : {BASICSOUND_MENU_MOVE, BASICSOUND_MENU_CANCEL, BASICSOUND_MENU_CONFIRM})
+					if (buffer == SoundManagerInspector::soundBuffer(game->soundMgr, candidate))
+						id = candidate;
+				result.push_back(id);
+			}
+			this->_next = end;
+			return result;
+		}
+	};
+
+	/// The on-screen pad with its confirm held while set, as a touch on its button holds it.
+	class ConfirmingPad : public VirtualController {
+	public:
+		bool held = false;
+
+		InputStruct getInputs() const override
+		{
+			InputStruct input{};
+
+			input.n = this->held;
+			return input;
+		}
+	};
+
+	/// A context with the default bindings and the on-screen pad; the settings file never exists.
+	class Fixture : public ::testing::Test {
+	protected:
+		TestUtils::Context context;
+
+		void SetUp() override
+		{
+			loadSettings(this->context.dir.file("absent.dat"));
+			game->virtualController = std::make_shared<VirtualController>();
+		}
+
+		static sf::Event key(sf::Keyboard::Key code, bool pressed = true)
+		{
+			sf::Event event;
+
+			event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
+			event.key = {code, false, false, false, false};
+			return event;
+		}
+		static sf::Event button(unsigned joystick, unsigned id, bool pressed = true)
+		{
+			sf::Event event;
+
+			event.type = pressed ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased;
+			event.joystickButton = {joystick, id};
+			return event;
+		}
+		static sf::Event stick(unsigned joystick, sf::Joystick::Axis axis, float position)
+		{
+			sf::Event event;
+
+			event.type = sf::Event::JoystickMoved;
+			event.joystickMove = {joystick, axis, position};
+			return event;
+		}
+		static sf::Event mouseMove()
+		{
+			sf::Event event;
+
+			event.type = sf::Event::MouseMoved;
+			event.mouseMove = {10, 10};
+			return event;
+		}
+	};
+}
+
+#endif //EMBERLATTICE_TESTS_TITLEFIXTURE_HPP

@@ -93,6 +93,13 @@ namespace Emberlattice
 		return false;
 	}
 
+	void TitleScreen::_bindControllerKey(ControllerKey *key)
+	{
+		game->soundMgr.play(BASICSOUND_MENU_CONFIRM);
+		this->_editedPair().second->changeInput(static_cast<InputEnum>(this->_editCursor), key);
+		this->_waitingForKey = false;
+	}
+
 	bool TitleScreen::_onJoystickPressed(const sf::Event::JoystickButtonEvent &event)
 	{
 		if (!this->_waitingForKey || !this->_editMode) {
@@ -101,12 +108,7 @@ namespace Emberlattice
 		}
 		if (this->_currentDevice < 2)
 			return false;
-		game->soundMgr.play(BASICSOUND_MENU_CONFIRM);
-		this->_editedPair().second->changeInput(
-			static_cast<InputEnum>(this->_editCursor),
-			new ControllerButton(event.joystickId, event.button)
-		);
-		this->_waitingForKey = false;
+		this->_bindControllerKey(new ControllerButton(event.joystickId, event.button));
 		return true;
 	}
 
@@ -120,12 +122,7 @@ namespace Emberlattice
 			return false;
 		if (std::abs(event.position) < BIND_DEAD_ZONE)
 			return true;
-		game->soundMgr.play(BASICSOUND_MENU_CONFIRM);
-		this->_editedPair().second->changeInput(
-			static_cast<InputEnum>(this->_editCursor),
-			new ControllerAxis(event.joystickId, event.axis, event.position < 0 ? -AXIS_THRESHOLD : AXIS_THRESHOLD)
-		);
-		this->_waitingForKey = false;
+		this->_bindControllerKey(new ControllerAxis(event.joystickId, event.axis, event.position < 0 ? -AXIS_THRESHOLD : AXIS_THRESHOLD));
 		return true;
 	}
 

@@ -18,6 +18,8 @@ namespace Emberlattice
 	/// The first scene ("title_screen"): the title artwork, the menu, the players' device claims and the
 	/// key editor. Device ids: 0 the keyboard, 1 the on-screen pad, n + 2 game controller n; a claim holds
 	/// id + 1 (0: none). Built on the main thread or the scene manager's worker; used on the main thread.
+	class ControllerKey;
+
 	class TitleScreen : public IScene {
 	public:
 		/// The menu entries, by index.
@@ -64,6 +66,8 @@ namespace Emberlattice
 		InputPair &_editedPair() const;
 		/// The edited pair's device of the current device's kind.
 		IInput &_shownDevice() const;
+		/// Gives the key (owned by the controller from then on) to the edited pair's controller.
+		void _bindControllerKey(ControllerKey *key);
 		void _moveEditCursor(unsigned step);
 		void _changeEditMode(bool right);
 		void _useKeyboard();

@@ -130,8 +130,8 @@ TEST_F(GameProgramTest, ShowsTheTitleMenuAndSavesTheSettingsOnClose)
 			white = c.r > 240 && c.g > 240 && c.b > 240;
 		}
 	EXPECT_TRUE(white);
-	// The title's first letter.
-	auto title = at(shot, 290, 45);
+	// The title's first letter, right of the ember.
+	auto title = at(shot, 490, 45);
 
 	EXPECT_GT(title.r, 230);
 	EXPECT_GT(title.g, 150);

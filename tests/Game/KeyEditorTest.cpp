@@ -16,15 +16,14 @@ using namespace Emberlattice;
 
 namespace
 {
-	class KeyEditorTest : public TitleTest::Fixture {
+	class KeyEditorTest : public TitleTest::ScreenFixture {
 	protected:
-		std::unique_ptr<TitleScreen> title;
 		std::vector<std::string> dialogTitles;
 		std::filesystem::path dialogAnswer;
 
 		void SetUp() override
 		{
-			TitleTest::Fixture::SetUp();
+			TitleTest::ScreenFixture::SetUp();
 			Dialogs::FileChooser::setHandler([this](const Dialogs::FileChooser::Request &request) {
 				this->dialogTitles.push_back(request.title);
 				return this->dialogAnswer;
@@ -41,19 +40,9 @@ namespace
 
 		void TearDown() override
 		{
-			this->title.reset();
+			TitleTest::ScreenFixture::TearDown();
 			Dialogs::FileChooser::setHandler({});
 		}
-
-		void tap(const sf::Event &press, const sf::Event &release)
-		{
-			this->title->consumeEvent(press);
-			this->title->update();
-			this->title->consumeEvent(release);
-			this->title->update();
-		}
-		void keyTap(sf::Keyboard::Key code) { this->tap(key(code), key(code, false)); }
-		void buttonTap(unsigned joystick, unsigned id) { this->tap(button(joystick, id), button(joystick, id, false)); }
 
 		/// Moves to the mode, then the cursor down to the input.
 		void select(int mode, unsigned input)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
 #include "Game/Settings.hpp"
+#include "Game/TitleScreen.hpp"
 #include "LibCore/Inputs/VirtualController.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/Resources/Assets/SoundManagerInspector.hpp"
@@ -99,6 +100,28 @@ namespace TitleTest
 			event.mouseMove = {10, 10};
 			return event;
 		}
+	};
+
+	/// The fixture with a title screen under test, driven one event and step at a time.
+	class ScreenFixture : public Fixture {
+	protected:
+		std::unique_ptr<TitleScreen> title;
+
+		void TearDown() override
+		{
+			this->title.reset();
+		}
+
+		/// One step with the event's press, then one with its release.
+		void tap(const sf::Event &press, const sf::Event &release)
+		{
+			this->title->consumeEvent(press);
+			this->title->update();
+			this->title->consumeEvent(release);
+			this->title->update();
+		}
+		void keyTap(sf::Keyboard::Key code) { this->tap(key(code), key(code, false)); }
+		void buttonTap(unsigned joystick, unsigned id) { this->tap(button(joystick, id), button(joystick, id, false)); }
 	};
 }
 

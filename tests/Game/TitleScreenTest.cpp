@@ -17,20 +17,14 @@ using namespace Emberlattice;
 
 namespace
 {
-	class TitleScreenTest : public TitleTest::Fixture {
+	class TitleScreenTest : public TitleTest::ScreenFixture {
 	protected:
-		std::unique_ptr<TitleScreen> title;
 
 		void SetUp() override
 		{
-			TitleTest::Fixture::SetUp();
+			TitleTest::ScreenFixture::SetUp();
 			this->title = std::make_unique<TitleScreen>();
 			this->steps(60);
-		}
-
-		void TearDown() override
-		{
-			this->title.reset();
 		}
 
 		void steps(unsigned count)
@@ -38,17 +32,6 @@ namespace
 			for (unsigned i = 0; i < count; i++)
 				this->title->update();
 		}
-
-		/// One step with the event's press, then its release.
-		void tap(const sf::Event &press, const sf::Event &release)
-		{
-			this->title->consumeEvent(press);
-			this->title->update();
-			this->title->consumeEvent(release);
-			this->title->update();
-		}
-		void keyTap(sf::Keyboard::Key code) { this->tap(key(code), key(code, false)); }
-		void buttonTap(unsigned joystick, unsigned id) { this->tap(button(joystick, id), button(joystick, id, false)); }
 
 		/// Selects the item on the plain menu and confirms it with the keyboard.
 		void choose(unsigned item)

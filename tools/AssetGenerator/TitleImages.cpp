@@ -43,10 +43,11 @@ namespace
 		});
 	}
 
-	/// The text in the block font, each glyph cell scale pixels wide, with margin pixels all round.
-	sf::Image letter(const std::string &text, unsigned scale, unsigned margin, sf::Color color)
+	/// The text in the block font, each glyph cell scale pixels wide, with margin pixels all round and
+	/// indent more on the left.
+	sf::Image letter(const std::string &text, unsigned scale, unsigned margin, sf::Color color, unsigned indent = 0)
 	{
-		unsigned width = text.size() * 6 * scale - scale + 2 * margin;
+		unsigned width = text.size() * 6 * scale - scale + 2 * margin + indent;
 		unsigned height = 7 * scale + 2 * margin;
 		sf::Image image;
 
@@ -60,7 +61,7 @@ namespace
 						continue;
 					for (unsigned y = 0; y < scale; y++)
 						for (unsigned x = 0; x < scale; x++)
-							image.setPixel(margin + (c * 6 + col) * scale + x, margin + row * scale + y, color);
+							image.setPixel(indent + margin + (c * 6 + col) * scale + x, margin + row * scale + y, color);
 				}
 		}
 		return image;
@@ -222,7 +223,8 @@ namespace
 		auto ui = root / "ui";
 
 		save(background(), ui / "titlebackground.png");
-		save(letter("EMBERLATTICE", 14, 8, {255, 190, 110, 255}), ui / "title.png");
+		// Indented so that the turning ember, centred at x 328, stands left of the lettering.
+		save(letter("EMBERLATTICE", 14, 8, {255, 190, 110, 255}, 200), ui / "title.png");
 		save(ember(), ui / "ember.png");
 		save(separator(), ui / "separator.png");
 		save(buttonBar(), ui / "buttonbar.png");

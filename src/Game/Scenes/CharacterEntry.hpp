@@ -37,8 +37,8 @@ namespace Emberlattice
 		FrameData::ActionMap framedata;
 
 		/// Builds the entry from the parsed chr.json of folder.
-		/// Throws std::invalid_argument "<key> is missing" for the first missing key (in a fixed
-		/// order, "air_drag.x is missing" for a member, "c.r is missing" for a colour), an assertion for
+		/// Throws std::invalid_argument "<key> is missing" for the first missing key (keys are
+		/// checked in the file format's table order; "air_drag.x is missing" for a member, "c.r is missing" for a colour), an assertion for
 		/// palettes of different sizes, the JSON library's type error for a value of the wrong type,
 		/// and whatever loading charSelect.json throws. Nothing is held after a throw.
 		CharacterEntry(const nlohmann::json &json, const std::string &folder);

@@ -104,7 +104,7 @@ TEST_F(SelectListsTest, DemoStagesLoad)
 	ASSERT_EQ(stages[1].platforms.size(), 1U);
 	EXPECT_TRUE(stages[1].platforms[0].empty());
 	for (auto &stage : stages) {
-		EXPECT_NE(stage.image, 0U) << stage.name;
+		EXPECT_EQ(game->textureMgr.getTextureSize(stage.image), Vector2u(1100, 700)) << stage.name;
 		EXPECT_FALSE(stage.credits.empty());
 		for (auto &layout : stage.platforms)
 			for (auto &platform : layout)
@@ -113,6 +113,6 @@ TEST_F(SelectListsTest, DemoStagesLoad)
 
 	unsigned random = game->textureMgr.load("assets/stages/random.png");
 
-	EXPECT_NE(random, 0U);
+	EXPECT_EQ(game->textureMgr.getTextureSize(random), Vector2u(1100, 700));
 	game->textureMgr.remove(random);
 }

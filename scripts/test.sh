@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: a plain run, an AddressSanitizer and
-# UndefinedBehaviorSanitizer run, then the threading tests under ThreadSanitizer.
+# UndefinedBehaviorSanitizer run, the threading tests under ThreadSanitizer, then every fuzz program
+# for 60 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,3 +35,6 @@ echo "== ThreadSanitizer (threading tests) =="
 ./scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBER_SANITIZE=thread -DEMBER_BUILD_BENCH=OFF -DEMBER_WERROR=ON
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \
     run_ctest build-tsan -L threading --no-tests=ignore
+
+echo "== Fuzzing (60 seconds per program) =="
+./scripts/fuzz.sh 60

@@ -22,12 +22,10 @@ namespace
 			return false;
 
 		auto open = reinterpret_cast<void *(*)(const char *)>(dlsym(x11, "XOpenDisplay"));
-		auto close = reinterpret_cast<int (*)(void *)>(dlsym(x11, "XCloseDisplay"));
-		void *display = open && close ? open(nullptr) : nullptr;
+		// The connection stays open for the whole run, like the library: closing the server's only
+		// client would make it reset, and the context opened next could find no display.
+		static void *display = open ? open(nullptr) : nullptr;
 
-		if (display)
-			close(display);
-		// The library stays loaded: the window library uses it for the whole run.
 		return display != nullptr;
 	}
 }

@@ -7,7 +7,9 @@ namespace tgui
 	namespace
 	{
 		Font globalFont;
+		bool fontSet = false;
 		bool fallbackTried = false;
+		std::vector<std::string> fallbacks;
 	}
 
 	Font::Font(const sf::Font &font) :
@@ -32,18 +34,26 @@ namespace tgui
 	void setGlobalFont(const Font &font)
 	{
 		globalFont = font;
-		fallbackTried = true;
+		fontSet = true;
+	}
+
+	void setGlobalFontFallbacks(std::vector<std::string> paths)
+	{
+		fallbacks = std::move(paths);
+		fallbackTried = false;
+		if (!fontSet)
+			globalFont = nullptr;
 	}
 
 	Font getGlobalFont()
 	{
-		if (!fallbackTried) {
+		if (!fontSet && !fallbackTried) {
 			fallbackTried = true;
-			for (const char *path : {"assets/fonts/game.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+			for (auto &path : fallbacks) {
 				if (!std::filesystem::exists(path))
 					continue;
 				try {
-					globalFont = Font(std::string(path));
+					globalFont = Font(path);
 					break;
 				} catch (const Exception &) {
 				}

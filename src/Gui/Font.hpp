@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <SFML/Graphics/Font.hpp>
 
 namespace tgui
@@ -29,8 +30,11 @@ namespace tgui
 
 	/// Replaces the font of every Gui that has none of its own.
 	void setGlobalFont(const Font &font);
-	/// The font set with setGlobalFont; when none was set, the first of "assets/fonts/game.ttf" and the
-	/// system's DejaVu Sans that loads (loaded once), or no font at all.
+	/// The program's font files, tried in order when a font is needed and none was set with setGlobalFont
+	/// (the layer knows no path of its own). A new list is tried again on the next need.
+	void setGlobalFontFallbacks(std::vector<std::string> paths);
+	/// The font set with setGlobalFont; when none was set, the first of the fallbacks that loads (loaded
+	/// once), or no font at all.
 	Font getGlobalFont();
 }
 

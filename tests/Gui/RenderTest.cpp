@@ -2,6 +2,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include "Gui/GuiTestUtils.hpp"
 #include "GraphicsDriver.hpp"
+#include "Gui/GuiTestFont.hpp"
 
 namespace
 {
@@ -24,7 +25,7 @@ TEST(RenderTest, ExampleFormDrawsPanelButtonAndClipsContent)
 
 	tgui::Gui gui(texture);
 
-	gui.setFont(tgui::Font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+	gui.setFont(tgui::Font(GuiTestFont::path));
 	gui.loadWidgetsFromFile("assets/gui/example.gui");
 
 	sf::Image image = render(gui, texture);

@@ -63,6 +63,18 @@ namespace TestUtils
 		return result;
 	}
 
+	/// The messages of the log lines after the last info line "-- mark --" (logged by markLog).
+	inline std::vector<std::string> messagesSinceMark(const std::vector<std::string> &lines)
+	{
+		return messagesAfter(lines, "-- mark --");
+	}
+
+	/// Logs the mark messagesSinceMark looks for.
+	inline void markLog()
+	{
+		Emberlattice::game->logger.info("-- mark --");
+	}
+
 	/// How many log lines end with the text (a line is "[date][time][LEVEL]: text").
 	inline long countLines(const std::vector<std::string> &lines, const std::string &text)
 	{

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include "LibCore/Dialogs/FileChooser.hpp"
+#include "LibCore/Dialogs/FallbackFonts.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Dialogs/ModalEvents.hpp"
 #include "LibCore/GuiHelpers/ModalWindow.hpp"
@@ -78,6 +79,13 @@ namespace Emberlattice::Dialogs
 		if (this->_request.filters.empty())
 			this->_request.filters = FileFilter::fromList({});
 		this->_gui.setView(sf::View(sf::FloatRect(0, 0, width, height)));
+		// Like the message box, the chooser shows its text even when the program gave the widgets no font.
+		if (!tgui::getGlobalFont()) {
+			sf::Font font;
+
+			if (loadFallbackFont(font))
+				this->_gui.setFont(tgui::Font(font));
+		}
 		this->_build();
 
 		std::error_code ec;

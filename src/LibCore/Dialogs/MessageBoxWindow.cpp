@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include "LibCore/Dialogs/MessageBoxWindow.hpp"
+#include "LibCore/Dialogs/FallbackFonts.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Dialogs/ModalEvents.hpp"
 #include "LibCore/Dialogs/MessageBox.hpp"
@@ -9,10 +10,6 @@ namespace Emberlattice::Dialogs
 {
 	namespace
 	{
-		const char *fontPaths[] = {
-			"assets/fonts/game.ttf",
-			"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-		};
 		const sf::Color background{240, 240, 240};
 		const sf::Color textColor{20, 20, 20};
 	}
@@ -26,10 +23,7 @@ namespace Emberlattice::Dialogs
 
 	bool MessageBoxWindow::_loadFont()
 	{
-		for (auto path : fontPaths)
-			if (std::filesystem::exists(path) && this->_font.loadFromFile(path))
-				return true;
-		return false;
+		return loadFallbackFont(this->_font);
 	}
 
 	void MessageBoxWindow::_wrapText()

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <dlfcn.h>
+#include <mutex>
 #include <string>
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Resources/Game.hpp"
@@ -47,6 +48,12 @@ namespace Emberlattice::Os
 		{
 			return x11() ? reinterpret_cast<F>(dlsym(x11(), name)) : nullptr;
 		}
+
+		// The last probe connection that answered stays open: closing the server's only client makes
+		// the X server reset, and a window opened during the reset finds no display (the window
+		// library then ends the process).
+		std::mutex probeLock;
+		void *keptProbe = nullptr;
 	}
 
 	void keepXErrorsNonFatal()
@@ -68,11 +75,14 @@ namespace Emberlattice::Os
 		if (!name || !*name || !open || !close)
 			return false;
 
+		std::lock_guard<std::mutex> guard(probeLock);
 		void *display = open(nullptr);
 
 		if (!display)
 			return false;
-		close(display);
+		if (keptProbe)
+			close(keptProbe);
+		keptProbe = display;
 		keepXErrorsNonFatal();
 		return true;
 	}

@@ -2,6 +2,7 @@
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/Assert.hpp"
 #include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Network/Connection.hpp"
 
 namespace Emberlattice
 {
@@ -49,7 +50,13 @@ namespace Emberlattice
 		}
 	}
 
-	Game::~Game() = default;
+	Game::~Game()
+	{
+		// A scene being built may wait for the opponent; the scene manager's destruction waits for that build,
+		// so the connection ends first and the wait returns.
+		if (this->connection)
+			this->connection->terminate();
+	}
 
 	std::vector<std::string> Game::getCharacters()
 	{

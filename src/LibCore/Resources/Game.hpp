@@ -3,12 +3,12 @@
 
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 #include <SFML/Graphics/Font.hpp>
 #include "LibCore/Logger.hpp"
+#include "LibCore/Resources/RandomDevice.hpp"
 #include "LibCore/Resources/RandomWrapper.hpp"
 #include "LibCore/Resources/SceneManager.hpp"
 #include "LibCore/Resources/Screen.hpp"
@@ -58,7 +58,8 @@ namespace Emberlattice
 	/// The process context: every engine service, reached through the global game.
 	class Game {
 	public:
-		std::random_device random;
+		/// Non-deterministic draws of menus, decorations and the practice dummy.
+		RandomDevice random;
 		RandomWrapper battleRandom;
 		Logger logger;
 		sf::Font font;

@@ -12,7 +12,7 @@
 /// for every field in dump order (comparable is false for an optional field one of the two blocks
 /// lacks), and hands it ContentLines to dump one block (a and b the same) or DifferenceLines to report
 /// where two blocks differ. Its printContent first checks with fits that the block lies inside the
-/// input, and returns 0 without dumping when it does not.
+/// input, and returns 0 without dumping when it does not. FrameDataImage.cpp is a complete owner.
 ///
 /// Lines go to the game's logger: content and the block heading at info level, differences and
 /// overruns at fatal level (warn for the overrun's size). The functions keep no state and take no lock

@@ -2,19 +2,49 @@
 #define EMBERLATTICE_TESTS_FAKECONNECTION_HPP
 
 #include <cstring>
+#include <list>
+#include <memory>
 #include <vector>
 #include "LibCore/Resources/Network/Connection.hpp"
+#include "LibCore/Resources/Network/MemoryNetwork.hpp"
 
 namespace InputTestUtils
 {
-	/// A connection without a socket: the test plays the packet layer by delivering remote inputs.
+	/// A connection on an in-process network whose opponent the test plays: remote inputs arrive as GAME_FRAME
+	/// datagrams through the connection's own receive path.
 	class FakeConnection : public Emberlattice::Connection {
+	private:
+		std::shared_ptr<Emberlattice::MemoryNetwork> _network = std::make_shared<Emberlattice::MemoryNetwork>();
+		sf::IpAddress _self{10, 0, 0, 1};
+		sf::IpAddress _peer{10, 0, 0, 2};
+		static constexpr unsigned short PORT = 10800;
+
+		void _post(const void *bytes, std::size_t size)
+		{
+			auto raw = static_cast<const unsigned char *>(bytes);
+
+			this->_network->post({this->_peer, PORT, this->_self, PORT, {raw, raw + size}});
+			this->update();
+		}
+
 	public:
-		/// What the packet layer does with an accepted remote input.
+		FakeConnection() :
+			Connection(nullptr)
+		{
+			this->_socket = this->_network->socket(this->_self);
+			this->_socket->bind(PORT, this->_self);
+			this->_opponent = &this->_remotes.emplace_back(*this, this->_peer, PORT);
+			this->_opponent->state = 1;
+			this->_terminated = false;
+		}
+
+		/// The opponent sends the input of the frame this side expects next.
 		void deliver(Emberlattice::PacketInput input)
 		{
-			this->_receivedInputs.push_back(input);
-			this->_expectedInputFrame++;
+			std::list<std::pair<unsigned, Emberlattice::PacketInput>> inputs{{this->_expectedInputFrame, input}};
+			auto packet = Emberlattice::PacketGameFrame::create(inputs, 0, this->_gameId);
+
+			this->_post(packet.get(), packet->getSize());
 		}
 
 		std::vector<std::pair<unsigned, Emberlattice::PacketInput>> sendQueue() const
@@ -31,11 +61,15 @@ namespace InputTestUtils
 
 		unsigned gameId() const { return this->_gameId; }
 
+		/// Leaves something in every queue and counter nextGame resets, through the public operations and the wire.
 		void fillEveryQueue()
 		{
-			this->_timeSyncQueue.emplace_back(3, -40);
-			this->_checksums[60] = 1234;
-			this->_expectedDiffFrame = 9;
+			std::list<std::pair<unsigned, long long>> diffs{{0, 5}, {1, 6}};
+			auto packet = Emberlattice::PacketTimeSync::create(diffs, 0);
+
+			this->timeSync(-40, 3);
+			this->reportChecksum(1234, 60);
+			this->_post(packet.get(), packet->getSize());
 		}
 
 		bool everyQueueEmpty() const

@@ -57,13 +57,13 @@ namespace
 
 		void mark()
 		{
-			game->logger.info("-- mark --");
+			TestUtils::markLog();
 		}
 
 		/// The messages logged after the last mark, each with its level tag ("[INFO]: ...").
 		std::vector<std::string> linesSinceMark()
 		{
-			return TestUtils::messagesAfter(this->context.finish(), "-- mark --");
+			return TestUtils::messagesSinceMark(this->context.finish());
 		}
 
 		static std::vector<std::string> startingWith(const std::vector<std::string> &lines, const std::string &start)

@@ -4,7 +4,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <SFML/Audio/SoundBuffer.hpp>
-#include "LibCore/SoundManagerInspector.hpp"
+#include "LibCore/Resources/Assets/SoundManagerInspector.hpp"
 #include "TestBattleManager.hpp"
 #include "TestObject.hpp"
 

@@ -17,9 +17,9 @@ namespace
 	{
 		TestUtils::Context context;
 
-		game->logger.info("-- body --");
+		TestUtils::markLog();
 		body();
-		return TestUtils::messagesAfter(context.finish(), "-- body --");
+		return TestUtils::messagesSinceMark(context.finish());
 	}
 }
 

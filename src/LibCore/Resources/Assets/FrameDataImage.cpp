@@ -1,5 +1,4 @@
 #include <cstddef>
-#include <cstring>
 #include "LibCore/Resources/Assets/FrameData.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/StateImage/Block.hpp"

@@ -1,6 +1,9 @@
 #ifndef EMBERLATTICE_PACKETINPUT_HPP
 #define EMBERLATTICE_PACKETINPUT_HPP
 
+#include "LibCore/Inputs/InputBits.hpp"
+#include "LibCore/Inputs/InputStruct.hpp"
+
 namespace Emberlattice
 {
 	/// One frame of one player's input as it travels between the peers: a 16-bit word,
@@ -20,6 +23,16 @@ namespace Emberlattice
 		unsigned char unused : 6 = 0;
 	};
 	static_assert(sizeof(PacketInput) == 2);
+
+	/// The word of a sampled record: a button bit set while its counter is not 0, a direction from the sign
+	/// of its axis. The pause counter is not carried.
+	inline PacketInput toPacketInput(const InputStruct &inputs)
+	{
+		PacketInput input;
+
+		InputBits::setKeyStates(input, InputBits::keyStates(inputs));
+		return input;
+	}
 }
 
 #endif //EMBERLATTICE_PACKETINPUT_HPP

@@ -39,12 +39,12 @@ protected:
 	/// Closes the context and returns the messages logged after the last mark, each with its level tag.
 	std::vector<std::string> logSinceMark()
 	{
-		return TestUtils::messagesAfter(this->context.finish(), "-- mark --");
+		return TestUtils::messagesSinceMark(this->context.finish());
 	}
 
 	void mark()
 	{
-		Emberlattice::game->logger.info("-- mark --");
+		TestUtils::markLog();
 	}
 
 	Emberlattice::FrameData frame(const std::string &json)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "LibCore/ContextFixture.hpp"
 #include "LibCore/Resources/Assets/SoundManager.hpp"
-#include "LibCore/SoundManagerInspector.hpp"
+#include "LibCore/Resources/Assets/SoundManagerInspector.hpp"
 
 using Emberlattice::SoundManager;
 using Emberlattice::SoundManagerInspector;

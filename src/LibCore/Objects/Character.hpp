@@ -3,6 +3,7 @@
 
 #include <string>
 #include "LibCore/Objects/CharacterActions.hpp"
+#include "LibCore/Objects/CharacterInputs.hpp"
 #include "LibCore/Objects/ReplayData.hpp"
 
 namespace Emberlattice
@@ -12,6 +13,17 @@ namespace Emberlattice
 	public:
 		/// One run of identical input samples in the replay record.
 		using ReplayData = Emberlattice::ReplayData;
+		/// One entry of the input history.
+		using LastInput = Emberlattice::LastInput;
+
+		/// The button selectors of the motion detectors: the entry's n, m, s, v, d or a field.
+		/// Built during the library's static initialisation, before any fighter exists.
+		static const InputSelector getInputN;
+		static const InputSelector getInputM;
+		static const InputSelector getInputS;
+		static const InputSelector getInputV;
+		static const InputSelector getInputD;
+		static const InputSelector getInputA;
 
 		/// The display name of the action, or "Action #" and the id in decimal (with its sign) when it has none.
 		static std::string actionToString(int action);

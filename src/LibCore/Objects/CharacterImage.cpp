@@ -1,7 +1,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "LibCore/Objects/BlockDump.hpp"
+#include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/CharacterImage.hpp"
+#include "LibCore/Logger.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/StateImage/Block.hpp"
 #include "LibCore/StateImage/Dump.hpp"
@@ -265,5 +268,168 @@ namespace Emberlattice::CharacterImage
 
 		forEachTrailerField(trailerA.fields, trailerB.fields, lines);
 		return base + size;
+	}
+}
+
+namespace Emberlattice
+{
+	unsigned Character::getBufferSize() const
+	{
+		return this->Object::getBufferSize() + static_cast<unsigned>(
+			CharacterImage::blockSize(this->_lastInputs.size(), this->_replayData.size(), this->_usedMoves.size())
+		);
+	}
+
+	void Character::copyToBuffer(void *data) const
+	{
+		this->Object::copyToBuffer(data);
+
+		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
+		CharacterImage::Aligned<CharacterImage::Fixed> image;
+		auto &dat = image.fields;
+
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Saving Character (Data size: " + std::to_string(
+				CharacterImage::blockSize(this->_lastInputs.size(), this->_replayData.size(), this->_usedMoves.size())
+			) + ") @" + BlockDump::address(block));
+		dat.inputBuffer = this->_inputBuffer;
+		for (size_t i = 0; i < this->_limit.size(); i++)
+			dat.limit[i] = this->_limit[i];
+		for (size_t i = 0; i < this->_subobjects.size(); i++)
+			dat.subObjects[i] = this->_subobjects[i].second ? this->_subobjects[i].first : 0;
+		dat.timeSinceIdle = this->_timeSinceIdle;
+		dat.guardBarTmp = this->_guardBarTmp;
+		dat.grabInvul = this->_grabInvul;
+		dat.supersUsed = this->_supersUsed;
+		dat.skillsUsed = this->_skillsUsed;
+		dat.odCooldown = this->_odCooldown;
+		dat.blockStun = this->_blockStun;
+		dat.jumpsUsed = this->_jumpsUsed;
+		dat.airDashesUsed = this->_airDashesUsed;
+		dat.airMovementUsed = this->_airMovementUsed;
+		dat.comboCtr = this->_comboCtr;
+		dat.totalDamage = this->_totalDamage;
+		dat.guardCooldown = this->_guardCooldown;
+		dat.guardBar = this->_guardBar;
+		dat.guardRegenCd = this->_guardRegenCd;
+		dat.nbLastInputs = static_cast<uint32_t>(this->_lastInputs.size());
+		dat.nbReplayInputs = static_cast<uint32_t>(this->_replayData.size());
+		dat.nbUsedMoves = static_cast<uint32_t>(this->_usedMoves.size());
+		dat.neutralEffectTimer = this->_neutralEffectTimer;
+		dat.matterEffectTimer = this->_matterEffectTimer;
+		dat.spiritEffectTimer = this->_spiritEffectTimer;
+		dat.voidEffectTimer = this->_voidEffectTimer;
+		dat.matterInstallTimer = this->_matterInstallTimer;
+		dat.spiritInstallTimer = this->_spiritInstallTimer;
+		dat.voidInstallTimer = this->_voidInstallTimer;
+		dat.stallingFactor = this->_stallingFactor;
+		dat.regen = this->_regen;
+		dat.mana = this->_mana;
+		dat.prorate = this->_prorate;
+		dat.ultimateUsed = this->_ultimateUsed;
+		dat.counter = this->_counter;
+		dat.jumpCanceled = this->_jumpCanceled;
+		dat.hadUltimate = this->_hadUltimate;
+		dat.atkDisabled = this->_atkDisabled;
+		dat.inputDisabled = this->_inputDisabled;
+		dat.hasJumped = this->_hasJumped;
+		dat.restand = this->_restand;
+		dat.justGotCorner = this->_justGotCorner;
+		dat.normalTreeFlag = this->_normalTreeFlag;
+		dat.limitEffects = this->_limitEffects;
+		dat.hitDuringMove = this->_hitDuringMove;
+		dat.hardKD = this->_hardKD;
+		dat.willGroundSlam = this->_willGroundSlam;
+		dat.willWallSplat = this->_willWallSplat;
+		dat.doubleGravity = this->_doubleGravity;
+		dat.hitStop = this->_hitStop;
+		dat.specialInputs = this->_specialInputs;
+		image.writeTo(block);
+		CharacterImage::writeTails(block, this->_lastInputs, this->_replayData, this->_usedMoves, {this->_odCooldownTotal, this->_forcedCounterHit});
+	}
+
+	void Character::restoreFromBuffer(void *data)
+	{
+		this->Object::restoreFromBuffer(data);
+
+		// The Object image's length is that of the frame just restored.
+		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
+		CharacterImage::Aligned<CharacterImage::Fixed> image{block};
+		auto &dat = image.fields;
+
+		this->_inputBuffer = dat.inputBuffer;
+		this->_timeSinceIdle = dat.timeSinceIdle;
+		this->_guardBarTmp = dat.guardBarTmp;
+		this->_grabInvul = dat.grabInvul;
+		this->_supersUsed = dat.supersUsed;
+		this->_skillsUsed = dat.skillsUsed;
+		this->_odCooldown = dat.odCooldown;
+		this->_blockStun = dat.blockStun;
+		this->_jumpsUsed = dat.jumpsUsed;
+		this->_airDashesUsed = dat.airDashesUsed;
+		this->_airMovementUsed = dat.airMovementUsed;
+		this->_comboCtr = dat.comboCtr;
+		this->_totalDamage = dat.totalDamage;
+		this->_guardCooldown = dat.guardCooldown;
+		this->_guardBar = dat.guardBar;
+		this->_guardRegenCd = dat.guardRegenCd;
+		this->_neutralEffectTimer = dat.neutralEffectTimer;
+		this->_matterEffectTimer = dat.matterEffectTimer;
+		this->_spiritEffectTimer = dat.spiritEffectTimer;
+		this->_voidEffectTimer = dat.voidEffectTimer;
+		this->_matterInstallTimer = dat.matterInstallTimer;
+		this->_spiritInstallTimer = dat.spiritInstallTimer;
+		this->_voidInstallTimer = dat.voidInstallTimer;
+		this->_stallingFactor = dat.stallingFactor;
+		this->_regen = dat.regen;
+		this->_mana = dat.mana;
+		this->_prorate = dat.prorate;
+		this->_ultimateUsed = dat.ultimateUsed;
+		this->_counter = dat.counter;
+		this->_jumpCanceled = dat.jumpCanceled;
+		this->_hadUltimate = dat.hadUltimate;
+		this->_atkDisabled = dat.atkDisabled;
+		this->_inputDisabled = dat.inputDisabled;
+		this->_hasJumped = dat.hasJumped;
+		this->_restand = dat.restand;
+		this->_justGotCorner = dat.justGotCorner;
+		this->_normalTreeFlag = dat.normalTreeFlag;
+		this->_limitEffects = dat.limitEffects;
+		this->_hitDuringMove = dat.hitDuringMove;
+		this->_hardKD = dat.hardKD;
+		this->_willGroundSlam = dat.willGroundSlam;
+		this->_willWallSplat = dat.willWallSplat;
+		this->_doubleGravity = dat.doubleGravity;
+		// The fighter's copy of the hit stop wins over the Object's.
+		this->_hitStop = dat.hitStop;
+		this->_specialInputs = dat.specialInputs;
+		for (size_t i = 0; i < this->_limit.size(); i++)
+			this->_limit[i] = dat.limit[i];
+		// Objects are linked again by resolveSubObjects once every object is restored.
+		for (size_t i = 0; i < this->_subobjects.size(); i++) {
+			this->_subobjects[i].first = dat.subObjects[i];
+			this->_subobjects[i].second.reset();
+		}
+
+		auto trailer = CharacterImage::readTails(block, dat, this->_lastInputs, this->_replayData, this->_usedMoves);
+
+		this->_odCooldownTotal = trailer.odCooldownTotal;
+		this->_forcedCounterHit = trailer.forcedCounterHit;
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Restored Character @" + BlockDump::address(block));
+	}
+
+	size_t Character::printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset) const
+	{
+		auto base = this->Object::printDifference(msgStart, data1, data2, startOffset);
+
+		return CharacterImage::printDifference(msgStart, data1, data2, startOffset, base);
+	}
+
+	size_t Character::printContent(const char *msgStart, void *data, unsigned startOffset, size_t dataSize) const
+	{
+		auto base = this->Object::printContent(msgStart, data, startOffset, dataSize);
+
+		return CharacterImage::printContent(msgStart, data, startOffset, dataSize, base);
 	}
 }

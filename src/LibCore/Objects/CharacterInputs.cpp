@@ -2,6 +2,7 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include "LibCore/Inputs/IInput.hpp"
 #include "LibCore/Objects/CharacterInputs.hpp"
 #include "LibCore/Objects/Character.hpp"
 
@@ -479,4 +480,59 @@ namespace Emberlattice::MotionInputs
 	{
 		return scanCharge(history, button, ANY_FORWARD, ANY_BACK);
 	}
+}
+
+namespace Emberlattice
+{
+	InputStruct Character::updateInputs()
+	{
+		return this->_updateInputs(false);
+	}
+
+	InputStruct Character::_getInputs()
+	{
+		return MotionInputs::applyStance(this->_input->getInputs(), this->dummyState);
+	}
+
+	InputStruct Character::_updateInputs(bool tick)
+	{
+		this->_input->update();
+
+		InputStruct sample = this->_getInputs();
+		MotionInputs::PassContext context{this->_inputDisabled, this->_atkDisabled, this->_action, this->dummyState, this->_input->getInputs()};
+
+		return MotionInputs::takeSample(
+			{this->_lastInputs, this->_replayData, this->_inputBuffer, this->_specialInputs, this->_hasJumped},
+			sample, this->_dir, context, tick
+		);
+	}
+
+	void Character::_clearLastInputs()
+	{
+		MotionInputs::trimHistory(this->_lastInputs);
+	}
+
+	void Character::_checkSpecialInputs(bool tick)
+	{
+		MotionInputs::PassContext context{this->_inputDisabled, this->_atkDisabled, this->_action, this->dummyState, this->_input->getInputs()};
+
+		MotionInputs::checkSpecialInputs(this->_specialInputs, this->_lastInputs, context, tick);
+	}
+
+	bool Character::_check22Input() const { return MotionInputs::check22(this->_lastInputs); }
+	bool Character::_check44Input() const { return MotionInputs::check44(this->_lastInputs); }
+	bool Character::_check66Input() const { return MotionInputs::check66(this->_lastInputs); }
+	bool Character::_check27Input() const { return MotionInputs::check27(this->_lastInputs); }
+	bool Character::_check28Input() const { return MotionInputs::check28(this->_lastInputs); }
+	bool Character::_check29Input() const { return MotionInputs::check29(this->_lastInputs); }
+	bool Character::_check236Input(const InputSelector &button) const { return MotionInputs::check236(this->_lastInputs, button); }
+	bool Character::_check214Input(const InputSelector &button) const { return MotionInputs::check214(this->_lastInputs, button); }
+	bool Character::_check623Input(const InputSelector &button) const { return MotionInputs::check623(this->_lastInputs, button); }
+	bool Character::_check421Input(const InputSelector &button) const { return MotionInputs::check421(this->_lastInputs, button); }
+	bool Character::_check624Input(const InputSelector &button) const { return MotionInputs::check624(this->_lastInputs, button); }
+	bool Character::_check426Input(const InputSelector &button) const { return MotionInputs::check426(this->_lastInputs, button); }
+	bool Character::_check624684Input(const InputSelector &button) const { return MotionInputs::check624684(this->_lastInputs, button); }
+	bool Character::_checkc28Input(const InputSelector &button) const { return MotionInputs::checkC28(this->_lastInputs, button); }
+	bool Character::_checkc46Input(const InputSelector &button) const { return MotionInputs::checkC46(this->_lastInputs, button); }
+	bool Character::_checkc64Input(const InputSelector &button) const { return MotionInputs::checkC64(this->_lastInputs, button); }
 }

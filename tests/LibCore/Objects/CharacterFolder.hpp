@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Resources/Game.hpp"
+#include "TestBattleManager.hpp"
 #include "TestUtils.hpp"
 
 namespace TestUtils
@@ -66,6 +67,20 @@ namespace TestUtils
 		{
 			this->_direction = right;
 			this->_dir = right ? 1 : -1;
+		}
+	};
+
+	/// A fighter and its opponent, linked both ways, in a running test battle.
+	class DuelFixture : public BattleFixture {
+	protected:
+		CharacterProbe owner;
+		CharacterProbe opponent;
+
+		void SetUp() override
+		{
+			BattleFixture::SetUp();
+			this->owner.setOpponent(&this->opponent);
+			this->opponent.setOpponent(&this->owner);
 		}
 	};
 

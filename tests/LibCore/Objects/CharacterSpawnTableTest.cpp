@@ -9,16 +9,23 @@ using TestUtils::CharacterProbe;
 
 namespace
 {
-	class CharacterSpawnTableTest : public TestUtils::BattleFixture {
-	protected:
-		CharacterProbe owner;
-		CharacterProbe opponent;
+	/// Expects the conversion of the word to throw std::invalid_argument with the text.
+	template<typename F>
+	void expectInvalid(F convert, const std::string &word, const std::string &text)
+	{
+		try {
+			convert(word);
+			ADD_FAILURE() << word;
+		} catch (std::invalid_argument &e) {
+			EXPECT_EQ(e.what(), text);
+		}
+	}
 
+	class CharacterSpawnTableTest : public TestUtils::DuelFixture {
+	protected:
 		void SetUp() override
 		{
-			BattleFixture::SetUp();
-			this->owner.setOpponent(&this->opponent);
-			this->opponent.setOpponent(&this->owner);
+			DuelFixture::SetUp();
 			this->owner._position = {300, 40};
 			this->opponent._position = {650, 120};
 		}
@@ -64,22 +71,10 @@ TEST_F(CharacterSpawnTableTest, WordsConvertExactlyAndOthersThrow)
 		EXPECT_EQ(Character::anchorFromString(word), value) << word;
 	for (auto &[word, value] : dirs)
 		EXPECT_EQ(Character::directionFromString(word), value) << word;
-	for (std::string word : {"Owner", "front", "", "owner "}) {
-		try {
-			Character::anchorFromString(word);
-			ADD_FAILURE() << word;
-		} catch (std::invalid_argument &e) {
-			EXPECT_STREQ(e.what(), ("Invalid anchor '" + word + "'").c_str());
-		}
-	}
-	for (std::string word : {"Front", "owner", "", "up"}) {
-		try {
-			Character::directionFromString(word);
-			ADD_FAILURE() << word;
-		} catch (std::invalid_argument &e) {
-			EXPECT_STREQ(e.what(), ("Invalid dir '" + word + "'").c_str());
-		}
-	}
+	for (std::string word : {"Owner", "front", "", "owner "})
+		expectInvalid(Character::anchorFromString, word, "Invalid anchor '" + word + "'");
+	for (std::string word : {"Front", "owner", "", "up"})
+		expectInvalid(Character::directionFromString, word, "Invalid dir '" + word + "'");
 }
 
 TEST_F(CharacterSpawnTableTest, ALaterEntryWithTheSameIndexReplacesTheEarlier)

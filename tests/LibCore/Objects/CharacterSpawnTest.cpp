@@ -28,16 +28,11 @@ namespace
 		return static_cast<const SpawnedProbe &>(dynamic_cast<const Projectile &>(*object));
 	}
 
-	class CharacterSpawnTest : public TestUtils::BattleFixture {
+	class CharacterSpawnTest : public TestUtils::DuelFixture {
 	protected:
-		CharacterProbe owner;
-		CharacterProbe opponent;
-
 		void SetUp() override
 		{
-			BattleFixture::SetUp();
-			this->owner.setOpponent(&this->opponent);
-			this->opponent.setOpponent(&this->owner);
+			DuelFixture::SetUp();
 			this->owner._position = {300, 0};
 			this->opponent._position = {700, 240};
 			this->owner._subObjectsData[7] = {{FrameData{}}, {FrameData{}}};

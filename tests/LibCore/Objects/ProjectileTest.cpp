@@ -83,7 +83,9 @@ namespace
 
 	class ProjectileTest : public TestUtils::BattleFixture {
 	protected:
-		CharacterProbe owner;
+		// Held apart so that a test can drop its texture references before it ends the context.
+		std::unique_ptr<CharacterProbe> ownerHolder = std::make_unique<CharacterProbe>();
+		CharacterProbe &owner = *this->ownerHolder;
 
 		std::unique_ptr<ProjectileProbe> make(const nlohmann::json &json, unsigned team = 0, std::optional<unsigned> priority = {})
 		{
@@ -465,6 +467,8 @@ TEST_F(ProjectileTest, TheBlockRoundTripsAndDumpsInItsOrder)
 	other[base + 4] = 10;
 	other[base + 9] = 1;
 	EXPECT_EQ(projectile->printDifference("d: ", image.data(), other.data(), 0), size);
+
+	this->ownerHolder.reset();
 
 	auto lines = TestUtils::messagesSinceMark(this->context.finish());
 	std::vector<std::string> fields;

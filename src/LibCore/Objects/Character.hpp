@@ -14,6 +14,7 @@
 #include "LibCore/Color.hpp"
 #include "LibCore/Inputs/InputStruct.hpp"
 #include "LibCore/Objects/CharacterActions.hpp"
+#include "LibCore/Objects/CharacterInputs.hpp"
 #include "LibCore/Objects/Object.hpp"
 #include "LibCore/Objects/ReplayData.hpp"
 #include "LibCore/Resources/Assets/Sprite.hpp"
@@ -37,42 +38,19 @@ namespace Emberlattice
 	public:
 		/// One run of identical input samples in the replay record.
 		using ReplayData = Emberlattice::ReplayData;
+		/// One entry of the input history.
+		using LastInput = Emberlattice::LastInput;
+		/// The motion counters.
+		using SpecialInputs = Emberlattice::SpecialInputs;
 
-#pragma pack(push, 1)
-		/// One entry of the input history: 12 bytes, stored byte for byte in the state image.
-		/// Note d before a, unlike InputStruct.
-		struct LastInput {
-			/// Consecutive samples this state lasted, 1 to 60; 0 only in the seed entry.
-			uint32_t nbFrames;
-			bool n;
-			bool m;
-			bool s;
-			bool v;
-			bool d;
-			bool a;
-			/// +1 forward, -1 back, relative to the facing when sampled.
-			int8_t horizontalAxis;
-			/// +1 up, -1 down.
-			int8_t verticalAxis;
-		};
-
-		/// The motion-input counters: 37 bytes saved byte for byte. Four signed ascend macro counters,
-		/// then pairs of 4-bit counters, the first of each pair in the low bits.
-		struct SpecialInputs {
-			int8_t _an;
-			int8_t _am;
-			int8_t _as;
-			int8_t _av;
-			uint8_t _22 : 4;
-			uint8_t _44 : 4;
-			uint8_t _66 : 4;
-			uint8_t _27 : 4;
-			uint8_t _28 : 4;
-			uint8_t _29 : 4;
-			/// The charge and circle motions, three bytes each: n, s, d in the low and m, v, a in the high bits.
-			uint8_t motions[30];
-		};
-#pragma pack(pop)
+		/// The button selectors of the motion detectors: the entry's n, m, s, v, d or a field.
+		/// Built during the library's static initialisation, before any fighter exists.
+		static const InputSelector getInputN;
+		static const InputSelector getInputM;
+		static const InputSelector getInputS;
+		static const InputSelector getInputV;
+		static const InputSelector getInputD;
+		static const InputSelector getInputA;
 
 		/// The per-match parameters of init(), filled by the battle manager.
 		struct InitData {
@@ -245,7 +223,33 @@ namespace Emberlattice
 		/// Builds sub-object id of the spawn table: registered with battle ({its id, object}) or not
 		/// ({0, object}). Stores no slot. Fails an assertion on an index the table lacks; throws
 		/// std::invalid_argument when the entry's action has no move, and the entry's key errors.
+		/// The device's sample with the practice stance: dummyState 1 forces up, 3 forces down.
+		virtual InputStruct _getInputs();
 		virtual std::pair<unsigned, std::shared_ptr<IObject>> _spawnSubObject(BattleManager &battle, unsigned id, bool registerIt);
+
+		/// One sample of the device: history, replay record, counters and button buffers; tick false
+		/// (hit stop) holds every countdown. Requires an input device. Returns the buffer.
+		InputStruct _updateInputs(bool tick);
+		/// Keeps the newest history entries that cover 60 frames.
+		void _clearLastInputs();
+		/// Trims the history and updates every motion counter.
+		void _checkSpecialInputs(bool tick);
+		bool _check22Input() const;
+		bool _check44Input() const;
+		bool _check66Input() const;
+		bool _check27Input() const;
+		bool _check28Input() const;
+		bool _check29Input() const;
+		bool _check236Input(const InputSelector &button) const;
+		bool _check214Input(const InputSelector &button) const;
+		bool _check623Input(const InputSelector &button) const;
+		bool _check421Input(const InputSelector &button) const;
+		bool _check624Input(const InputSelector &button) const;
+		bool _check426Input(const InputSelector &button) const;
+		bool _check624684Input(const InputSelector &button) const;
+		bool _checkc28Input(const InputSelector &button) const;
+		bool _checkc46Input(const InputSelector &button) const;
+		bool _checkc64Input(const InputSelector &button) const;
 
 	public:
 		virtual void setAttacksDisabled(bool disabled);
@@ -263,6 +267,19 @@ namespace Emberlattice
 		const std::shared_ptr<IInput> &getInput() const;
 		FrameData::ActionMap &getFrameData();
 		const std::vector<ReplayData> &getReplayData() const;
+		/// One sample with every countdown held; requires an input device.
+		InputStruct updateInputs();
+
+		/// Object image, then the fixed part, the history, the replay record, the used moves and the trailer.
+		unsigned getBufferSize() const override;
+		/// Writes getBufferSize() bytes; a slot without an object saves id 0. Allocates nothing.
+		void copyToBuffer(void *data) const override;
+		/// Reads an image back; the sub-object slots keep their ids and no object until resolveSubObjects.
+		void restoreFromBuffer(void *data) override;
+		/// Logs the fields that differ; 0 when the tails' counts differ. Reads only the two images.
+		size_t printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset) const override;
+		/// Logs the image; 0 when it runs past dataSize, without reading past it.
+		size_t printContent(const char *msgStart, void *data, unsigned startOffset, size_t dataSize) const override;
 		/// In one of the hit actions.
 		bool isHit() const;
 		/// A copy of the four combo limits.

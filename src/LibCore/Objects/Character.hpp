@@ -1,17 +1,294 @@
 #ifndef EMBERLATTICE_CHARACTER_HPP
 #define EMBERLATTICE_CHARACTER_HPP
 
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+#include <nlohmann/json.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include "LibCore/Color.hpp"
+#include "LibCore/Inputs/InputStruct.hpp"
 #include "LibCore/Objects/CharacterActions.hpp"
+#include "LibCore/Objects/CharacterInputs.hpp"
+#include "LibCore/Objects/Object.hpp"
 #include "LibCore/Objects/ReplayData.hpp"
+#include "LibCore/Resources/Assets/Sprite.hpp"
+#include "LibCore/Vector2.hpp"
+
+namespace sf
+{
+	class Event;
+}
 
 namespace Emberlattice
 {
-	/// A playable fighter.
-	class Character {
+	class BattleManager;
+	class IInput;
+
+	/// A playable fighter: an Object driven by an input device, with the fighting state of a match.
+	///
+	/// Built by the character select scene from a folder under "assets/characters", linked and
+	/// initialised by the battle manager, then touched by the battle's thread only. No operation locks.
+	class Character : public Object {
 	public:
 		/// One run of identical input samples in the replay record.
 		using ReplayData = Emberlattice::ReplayData;
+		/// One entry of the input history.
+		using LastInput = Emberlattice::LastInput;
+		/// The motion counters.
+		using SpecialInputs = Emberlattice::SpecialInputs;
+
+		/// The button selectors of the motion detectors: the entry's n, m, s, v, d or a field.
+		/// Built during the library's static initialisation, before any fighter exists.
+		static const InputSelector getInputN;
+		static const InputSelector getInputM;
+		static const InputSelector getInputS;
+		static const InputSelector getInputV;
+		static const InputSelector getInputD;
+		static const InputSelector getInputA;
+
+		/// The per-match parameters of init(), filled by the battle manager.
+		struct InitData {
+			/// True for the left player.
+			bool side;
+			uint16_t hp;
+			uint8_t maxJumps;
+			uint8_t maxAirDash;
+			uint8_t maxAirMovement;
+			uint32_t maxMana;
+			uint32_t startMana;
+			/// Fraction of maxMana gained per tick.
+			float manaRegen;
+			uint32_t maxGuardBar;
+			uint32_t maxGuardCooldown;
+			uint32_t maxOdCooldown;
+			float groundDrag;
+			Vector2f airDrag;
+			Vector2f gravity;
+		};
+
+		/// Reference point of a spawn coordinate; the same numbers serve on either axis.
+		enum SubObjectAnchor : uint32_t {
+			ANCHOR_OWNER,
+			ANCHOR_OPPONENT,
+			ANCHOR_BORDER_FRONT,
+			ANCHOR_BORDER_BACK,
+			ANCHOR_STAGE_MIN,
+			ANCHOR_STAGE_MAX,
+			ANCHOR_STAGE_CENTER,
+		};
+
+		/// Facing of a spawned sub-object.
+		enum SubObjectDirection : uint32_t {
+			DIRECTION_FRONT,
+			DIRECTION_BACK,
+			DIRECTION_LEFT,
+			DIRECTION_RIGHT,
+			DIRECTION_OP_FRONT,
+			DIRECTION_OP_BACK,
+		};
+
+		/// One entry of the sub-object spawn table ("subobjects.json").
+		struct SubObjectData {
+			/// Move id of the sub-object in the sub-object moves.
+			uint32_t action;
+			/// From the anchors; x mirrored by the spawn facing, y upward.
+			Vector2f offset;
+			SubObjectAnchor anchorX;
+			SubObjectAnchor anchorY;
+			SubObjectDirection dir;
+			/// The whole entry as written, for the sub-object's own keys.
+			nlohmann::json json;
+		};
+
+	protected:
+		std::vector<ReplayData> _replayData;
+		/// Newest first; never empty once the play constructor ran.
+		std::list<LastInput> _lastInputs;
+		/// Action id -> times this fighter left it while the opponent was in a combo.
+		std::map<unsigned, unsigned> _usedMoves;
+		/// Live sub-objects by index: {battle manager id, object}; {0, empty} is free.
+		std::array<std::pair<unsigned, std::shared_ptr<IObject>>, 128> _subobjects;
+		/// Combo limits: neutral, void, matter, spirit.
+		std::array<unsigned, 4> _limit{};
+		InputStruct _inputBuffer{};
+		int32_t _timeSinceIdle = 0;
+		uint32_t _supersUsed = 0;
+		uint32_t _skillsUsed = 0;
+		uint32_t _odCooldownTotal = 0;
+		uint32_t _odCooldown = 0;
+		uint32_t _blockStun = 0;
+		uint32_t _jumpsUsed = 0;
+		uint32_t _airDashesUsed = 0;
+		uint32_t _airMovementUsed = 0;
+		uint32_t _comboCtr = 0;
+		uint32_t _totalDamage = 0;
+		uint32_t _guardCooldown = 0;
+		uint32_t _guardBar = 0;
+		/// Guard damage is taken from it first.
+		uint32_t _guardBarTmp = 0;
+		uint32_t _guardRegenCd = 0;
+		uint32_t _grabInvul = 0;
+		uint32_t _neutralEffectTimer = 0;
+		uint32_t _matterEffectTimer = 0;
+		uint32_t _spiritEffectTimer = 0;
+		uint32_t _voidEffectTimer = 0;
+		uint32_t _matterInstallTimer = 0;
+		uint32_t _spiritInstallTimer = 0;
+		uint32_t _voidInstallTimer = 0;
+		float _stallingFactor = 0;
+		float _prorate = 1;
+		float _regen = 0;
+		float _mana = 0;
+		SpecialInputs _specialInputs{};
+		bool _doubleGravity = false;
+		bool _counter = false;
+		bool _ultimateUsed = false;
+		bool _jumpCanceled = false;
+		bool _atkDisabled = false;
+		bool _inputDisabled = false;
+		bool _hasJumped = false;
+		bool _restand = false;
+		bool _justGotCorner = false;
+		bool _hadUltimate = false;
+		bool _hitDuringMove = false;
+		bool _forcedCounterHit = false;
+		bool _hardKD = false;
+		bool _willGroundSlam = false;
+		bool _willWallSplat = false;
+		/// Bit 0 void, 1 matter, 2 spirit, 3 neutral; the high 4 bits count down.
+		uint8_t _limitEffects = 0;
+		int8_t _normalTreeFlag = 0;
+		sf::Text _text;
+		sf::Text _text2;
+		/// The hit-effect strips; each holds one texture reference, handle 0 when the image is missing.
+		Sprite _neutralEffect;
+		Sprite _matterEffect;
+		Sprite _spiritEffect;
+		Sprite _voidEffect;
+		/// Not owned.
+		Character *_opponent = nullptr;
+		FrameData::ActionMap _subObjectsData;
+		std::map<unsigned, SubObjectData> _projectileData;
+		std::shared_ptr<IInput> _input;
+		uint32_t _maxOdCooldown = 0;
+		uint32_t _maxJumps = 0;
+		uint32_t _maxAirDash = 0;
+		uint32_t _maxAirMovement = 0;
+		uint32_t _maxMana = 0;
+		uint32_t _maxGuardCooldown = 0;
+		uint32_t _maxGuardBar = 0;
+		bool _hitStopCleared = false;
+		bool _justGotHit = false;
+		mutable uint32_t _effectAnimCtr = 0;
+
+	public:
+		/// Practice dummy: ground tech choice.
+		uint8_t dummyGroundTech = 0;
+		/// Practice dummy: air tech choice.
+		uint8_t dummyAirTech = 0;
+		/// Practice dummy stance: 0 standing, 1 jump, 2 high jump, 3 crouch.
+		uint8_t dummyState = 0;
+		/// Practice dummy blocking: bits 0-2 the mode, bit 3 applies it on 7 draws in 8.
+		uint8_t dummyBlock = 0;
+		/// 0 normal, 1 every hit counters, 2 never.
+		uint8_t counterHitMode = 0;
+		/// Roster position in the low 16 bits, palette number in the high 16 bits.
+		uint32_t index = 0;
+		std::wstring name;
+		bool showDebug = false;
+		/// A move with an id above 99 started; the battle manager reads and clears it.
+		bool _startedAttack = false;
+
+		/// A scratch fighter to size and print saved images: the effect textures only, no file, no
+		/// input device, no history record.
+		Character();
+		/// Loads the fighter in folder (no trailing separator): the effect textures, "framedata.json" and
+		/// "subobj_data.json" recoloured with palette, then "subobjects.json".
+		/// Throws what the loaders throw; the textures taken before are released then.
+		Character(unsigned index, const std::string &folder, const std::pair<std::vector<Color>, std::vector<Color>> &palette, std::shared_ptr<IInput> input);
+		/// Releases the effect textures (neutral, matter, spirit, void) and the sub-object references.
+		~Character() override;
+
+		/// 1, also for derived classes that keep it.
+		unsigned getClassId() const override;
+		int getLayer() const override;
+
+	protected:
+		/// Builds sub-object id of the spawn table: registered with battle ({its id, object}) or not
+		/// ({0, object}). Stores no slot. Fails an assertion on an index the table lacks; throws
+		/// std::invalid_argument when the entry's action has no move, and the entry's key errors.
+		/// The device's sample with the practice stance: dummyState 1 forces up, 3 forces down.
+		virtual InputStruct _getInputs();
+		virtual std::pair<unsigned, std::shared_ptr<IObject>> _spawnSubObject(BattleManager &battle, unsigned id, bool registerIt);
+
+		/// One sample of the device: history, replay record, counters and button buffers; tick false
+		/// (hit stop) holds every countdown. Requires an input device. Returns the buffer.
+		InputStruct _updateInputs(bool tick);
+		/// Keeps the newest history entries that cover 60 frames.
+		void _clearLastInputs();
+		/// Trims the history and updates every motion counter.
+		void _checkSpecialInputs(bool tick);
+		bool _check22Input() const;
+		bool _check44Input() const;
+		bool _check66Input() const;
+		bool _check27Input() const;
+		bool _check28Input() const;
+		bool _check29Input() const;
+		bool _check236Input(const InputSelector &button) const;
+		bool _check214Input(const InputSelector &button) const;
+		bool _check623Input(const InputSelector &button) const;
+		bool _check421Input(const InputSelector &button) const;
+		bool _check624Input(const InputSelector &button) const;
+		bool _check426Input(const InputSelector &button) const;
+		bool _check624684Input(const InputSelector &button) const;
+		bool _checkc28Input(const InputSelector &button) const;
+		bool _checkc46Input(const InputSelector &button) const;
+		bool _checkc64Input(const InputSelector &button) const;
+
+	public:
+		virtual void setAttacksDisabled(bool disabled);
+		virtual void disableInputs(bool disabled);
+		/// Per-match setup, left fighter first; battle is for derived classes.
+		virtual void init(BattleManager &battle, const InitData &data);
+		/// Links every slot with an id to the object battle holds under it; fails an assertion on an id it lacks.
+		virtual void resolveSubObjects(const BattleManager &battle);
+
+		void setOpponent(Character *other);
+
+		/// Forwards the event to the input device; requires one.
+		void consumeEvent(const sf::Event &event);
+		std::shared_ptr<IInput> &getInput();
+		const std::shared_ptr<IInput> &getInput() const;
+		FrameData::ActionMap &getFrameData();
+		const std::vector<ReplayData> &getReplayData() const;
+		/// One sample with every countdown held; requires an input device.
+		InputStruct updateInputs();
+
+		/// Object image, then the fixed part, the history, the replay record, the used moves and the trailer.
+		unsigned getBufferSize() const override;
+		/// Writes getBufferSize() bytes; a slot without an object saves id 0. Allocates nothing.
+		void copyToBuffer(void *data) const override;
+		/// Reads an image back; the sub-object slots keep their ids and no object until resolveSubObjects.
+		void restoreFromBuffer(void *data) override;
+		/// Logs the fields that differ; 0 when the tails' counts differ. Reads only the two images.
+		size_t printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset) const override;
+		/// Logs the image; 0 when it runs past dataSize, without reading past it.
+		size_t printContent(const char *msgStart, void *data, unsigned startOffset, size_t dataSize) const override;
+		/// In one of the hit actions.
+		bool isHit() const;
+		/// A copy of the four combo limits.
+		std::array<unsigned, 4> getLimit() const;
+
+		/// The anchor of a spawn-table word; throws std::invalid_argument "Invalid anchor '…'".
+		static SubObjectAnchor anchorFromString(const std::string &word);
+		/// The direction of a spawn-table word; throws std::invalid_argument "Invalid dir '…'".
+		static SubObjectDirection directionFromString(const std::string &word);
 
 		/// The display name of the action, or "Action #" and the id in decimal (with its sign) when it has none.
 		static std::string actionToString(int action);
@@ -27,7 +304,31 @@ namespace Emberlattice
 		static bool isRomanCancelAction(unsigned action);
 		/// The ground high, ground low and air reversals.
 		static bool isReversalAction(unsigned action);
+
+	protected:
+		/// Empties every slot's pointer and keeps the ids, before a restore.
+		void _removeSubobjects();
+		/// Reads the spawn table at path. Entries before the first failing one stay; a later index wins.
+		void _loadProjectileData(const std::string &path);
+		/// The coordinate of data's y anchor when y, else of its x anchor.
+		float _getAnchoredPos(const SubObjectData &data, bool y);
+		/// The spawn position for a facing sign of +1 or -1.
+		Vector2f _calcProjectilePosition(const SubObjectData &data, float dirSign);
+		/// The spawn facing, true for right.
+		bool _getProjectileDirection(const SubObjectData &data);
+
+	private:
+		// Sub-objects act for their owner: its attacker side, its hit stop and its spawns.
+		friend class SubObject;
+		friend class Projectile;
+
+		/// Loads the four effect strips into the sprites.
+		void _loadEffects();
+		/// Drops the effect references, neutral first.
+		void _releaseEffects();
 	};
+	static_assert(sizeof(Character::LastInput) == 12);
+	static_assert(sizeof(Character::SpecialInputs) == 37);
 }
 
 #endif //EMBERLATTICE_CHARACTER_HPP

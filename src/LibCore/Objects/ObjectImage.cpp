@@ -66,7 +66,8 @@ namespace Emberlattice
 		auto &dat = image.fields;
 
 		this->_fdCache.copyToBuffer(data);
-		game->logger.verbose("Saving Object (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(block));
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Saving Object (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(block));
 		dat.position = this->_position;
 		dat.speed = this->_speed;
 		dat.gravity = this->_gravity;
@@ -113,7 +114,8 @@ namespace Emberlattice
 		this->_direction = dat.direction;
 		this->_newAnim = dat.newAnim;
 		this->_cornerPriority = dat.cornerPriority;
-		game->logger.verbose("Restored Object @" + BlockDump::address(block));
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Restored Object @" + BlockDump::address(block));
 	}
 
 	size_t Object::printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset) const

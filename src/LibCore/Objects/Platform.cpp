@@ -140,7 +140,8 @@ namespace Emberlattice
 		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
 		StateImage::Aligned<Data> image;
 
-		game->logger.verbose("Saving Platform (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(block));
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Saving Platform (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(block));
 		image.fields.width = this->_width;
 		image.fields.cooldown = this->_cooldown;
 		image.fields.deathTimer = this->_deathTimer;
@@ -157,7 +158,8 @@ namespace Emberlattice
 		this->_width = image.fields.width;
 		this->_cooldown = image.fields.cooldown;
 		this->_deathTimer = image.fields.deathTimer;
-		game->logger.verbose("Restored Platform @" + BlockDump::address(block));
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Restored Platform @" + BlockDump::address(block));
 	}
 
 	size_t Platform::printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset) const

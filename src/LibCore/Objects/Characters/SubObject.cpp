@@ -1,0 +1,60 @@
+#include "LibCore/Objects/Character.hpp"
+#include "LibCore/Objects/Characters/SubObject.hpp"
+#include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Game.hpp"
+
+namespace Emberlattice
+{
+	SubObject::SubObject(unsigned id, bool owner, Character *ownerObj) :
+		_id(id),
+		_owner(owner),
+		_ownerObj(ownerObj)
+	{
+	}
+
+	bool SubObject::hits(const IObject &other) const
+	{
+		if (auto chr = dynamic_cast<const Character *>(&other))
+			for (auto limit : chr->getLimit())
+				if (limit > 99)
+					return false;
+		return this->Object::hits(other);
+	}
+
+	unsigned SubObject::getClassId() const
+	{
+		return 2;
+	}
+
+	int SubObject::getLayer() const
+	{
+		return 100;
+	}
+
+	bool SubObject::getOwner() const
+	{
+		return this->_owner;
+	}
+
+	unsigned SubObject::getId() const
+	{
+		return this->_id;
+	}
+
+	Character *SubObject::getOwnerObj() const
+	{
+		return this->_ownerObj;
+	}
+
+	void SubObject::_applyNewAnimFlags()
+	{
+		if (!this->_newAnim)
+			return;
+
+		int spawn = this->Object::getCurrentFrameData()->subObjectSpawn;
+
+		this->Object::_applyNewAnimFlags();
+		if (spawn > 0)
+			this->_ownerObj->_spawnSubObject(*game->battleMgr, spawn - 1, true);
+	}
+}

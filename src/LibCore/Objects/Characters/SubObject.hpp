@@ -1,0 +1,40 @@
+#ifndef EMBERLATTICE_SUBOBJECT_HPP
+#define EMBERLATTICE_SUBOBJECT_HPP
+
+#include "LibCore/Objects/Object.hpp"
+
+namespace Emberlattice
+{
+	class Character;
+
+	/// A battle object that a Character spawned: it knows its owner, the owner's side and the spawn-table
+	/// index it was made from, which the battle state image records to re-create it through the owner.
+	/// Never touches a Character whose combo limit is reached. Class id 2, drawn on layer 100.
+	class SubObject : public Object {
+	protected:
+		/// The owner's spawn-table index this object was made from.
+		uint32_t _id;
+		/// The owner's side: true when its team is not 0.
+		bool _owner;
+		/// Not owned.
+		Character *_ownerObj;
+
+	public:
+		SubObject(unsigned id, bool owner, Character *ownerObj);
+
+		/// False against a Character any of whose four limits is 100 or more; else the Object rules.
+		bool hits(const IObject &other) const override;
+		unsigned getClassId() const override;
+		int getLayer() const override;
+
+		bool getOwner() const;
+		unsigned getId() const;
+		Character *getOwnerObj() const;
+
+	protected:
+		/// Also lets the owner spawn the frame's sub-object; that spawn takes none of the owner's slots.
+		void _applyNewAnimFlags() override;
+	};
+}
+
+#endif //EMBERLATTICE_SUBOBJECT_HPP

@@ -58,7 +58,7 @@ namespace Emberlattice
 		this->_keyMap[input].reset(key);
 	}
 
-	void ControllerInput::save(std::ofstream &stream) const
+	void ControllerInput::save(std::ostream &stream) const
 	{
 		for (auto &[input, key] : this->_keyMap) {
 			auto record = key->toRecord();

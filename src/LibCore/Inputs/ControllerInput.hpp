@@ -43,7 +43,7 @@ namespace Emberlattice
 		/// The hold count goes on from its current value.
 		void changeInput(InputEnum input, ControllerKey *key);
 		/// Writes the 8-byte record of every binding, in InputEnum order.
-		void save(std::ofstream &stream) const;
+		void save(std::ostream &stream) const;
 	};
 }
 

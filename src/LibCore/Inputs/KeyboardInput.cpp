@@ -114,7 +114,7 @@ namespace Emberlattice
 		this->_keyMap[key] = input;
 	}
 
-	void KeyboardInput::save(std::ofstream &stream) const
+	void KeyboardInput::save(std::ostream &stream) const
 	{
 		for (auto input : this->_blockInputs()) {
 			int32_t code = sf::Keyboard::Unknown;

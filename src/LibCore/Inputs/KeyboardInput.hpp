@@ -50,7 +50,7 @@ namespace Emberlattice
 		void changeInput(InputEnum input, sf::Keyboard::Key key);
 		/// Writes one little-endian 32-bit key code per input of the block, in InputEnum order:
 		/// the input's highest code, or -1 (Unknown) when it has no key.
-		void save(std::ofstream &stream) const;
+		void save(std::ostream &stream) const;
 	};
 }
 

@@ -16,4 +16,7 @@ namespace Emberlattice
 	bool dragRight = false;
 	sf::Vector2i mouseStart{0, 0};
 	sf::Vector2i lastMouse{0, 0};
+	float timer = 0;
+	float updateTimer = 0;
+	bool updateAnyway = false;
 }

@@ -38,6 +38,13 @@ namespace Emberlattice
 	extern sf::Vector2i mouseStart;
 	/// Where the next drag step is measured from.
 	extern sf::Vector2i lastMouse;
+
+	/// Main-loop iterations gathered toward the next preview update; 0 whenever the speed changes.
+	extern float timer;
+	/// Main-loop iterations per preview update: 1 / speed, infinity while paused.
+	extern float updateTimer;
+	/// Run one preview update on the next main-loop iteration whatever timer holds ("Step").
+	extern bool updateAnyway;
 }
 
 #endif //EMBERLATTICE_EDITORSTATE_HPP

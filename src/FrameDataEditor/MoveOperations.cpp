@@ -132,22 +132,22 @@ namespace Emberlattice
 		}
 	}
 
-	void insertFrameCopy(EditableObject &object)
+	unsigned insertFrameCopy(EditableObject &object)
 	{
 		auto &block = currentBlock(object);
 		FrameData copy = block[object._animation];
 
 		block.insert(block.begin() + object._animation, copy);
-		object._animation++;
+		return object._animation + 1;
 	}
 
-	void appendFrameCopy(EditableObject &object)
+	unsigned appendFrameCopy(EditableObject &object)
 	{
 		auto &block = currentBlock(object);
 		FrameData copy = block[object._animation];
 
 		block.push_back(copy);
-		object._animation = static_cast<unsigned>(block.size() - 1);
+		return static_cast<unsigned>(block.size() - 1);
 	}
 
 	void appendBlockCopy(EditableObject &object)

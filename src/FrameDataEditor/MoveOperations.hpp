@@ -47,11 +47,11 @@ namespace Emberlattice
 	/// and keeps its own otherwise.
 	void flattenAllCollisionBoxes(FrameData::ActionMap &moves);
 
-	/// Inserts a copy of the current frame before it; the frame that was current stays current, one
-	/// index higher.
-	void insertFrameCopy(EditableObject &object);
-	/// Appends a copy of the current frame to its block and makes the copy current.
-	void appendFrameCopy(EditableObject &object);
+	/// Inserts a copy of the current frame before it, so that _animation names the copy; returns the
+	/// new index of the frame that was current, for the navigation that shows it.
+	unsigned insertFrameCopy(EditableObject &object);
+	/// Appends a copy of the current frame to its block; returns the copy's index. The indices stay.
+	unsigned appendFrameCopy(EditableObject &object);
 	/// Appends a block holding a copy of the current frame to the action and makes its frame current.
 	void appendBlockCopy(EditableObject &object);
 	/// Erases the current frame, or resets it to a default frame when it is the block's only one. The

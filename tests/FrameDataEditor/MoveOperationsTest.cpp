@@ -264,8 +264,8 @@ TEST_F(MoveOperationsTest, FrameCommandsLeaveTheExpectedFrameCurrent)
 		unsigned current;
 	};
 	const Case cases[] = {
-		{"new frame on 2 of 4", insertFrameCopy, 4, 2, {1, 2, 3, 3, 4}, 3},
-		{"new end frame on 1 of 3", appendFrameCopy, 3, 1, {1, 2, 3, 2}, 3},
+		{"new frame on 2 of 4", [](auto &object) { EXPECT_EQ(insertFrameCopy(object), 3u); }, 4, 2, {1, 2, 3, 3, 4}, 2},
+		{"new end frame on 1 of 3", [](auto &object) { EXPECT_EQ(appendFrameCopy(object), 3u); }, 3, 1, {1, 2, 3, 2}, 1},
 		{"remove frame 4 of 5", removeCurrentFrame, 5, 4, {1, 2, 3, 4}, 3},
 		{"remove frame 1 of 5", removeCurrentFrame, 5, 1, {1, 3, 4, 5}, 1},
 		{"remove frame 0 of 2", removeCurrentFrame, 2, 0, {2}, 0},
@@ -287,7 +287,7 @@ TEST_F(MoveOperationsTest, FrameCommandsLeaveTheExpectedFrameCurrent)
 
 	block = markedBlock(4);
 	this->object->_animation = 2;
-	insertFrameCopy(*this->object);
+	EXPECT_EQ(insertFrameCopy(*this->object), 3u);
 	EXPECT_EQ(block[2].hurtBoxes, block[3].hurtBoxes);
 	EXPECT_NE(block[2].collisionBox, block[3].collisionBox);
 	EXPECT_EQ(*block[2].collisionBox, *block[3].collisionBox);

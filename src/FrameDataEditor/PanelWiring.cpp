@@ -82,14 +82,10 @@ namespace Emberlattice
 			{"SpiritLimit", FieldEditors::spiritLimit}, {"VoidLimit", FieldEditors::voidLimit},
 			{"MatterLimit", FieldEditors::matterLimit}, {"MinRate", FieldEditors::minRate}, {"Rate", FieldEditors::rate},
 		};
-		// The lookups of the form's order, all before the first connection.
-		const char *const fieldOrder[] = {
-			"Sprite", "SFX", "HitSFX", "Offset", "Bounds", "Size",
-		};
-		std::vector<std::shared_ptr<tgui::EditBox>> looked;
-
-		for (auto name : fieldOrder)
-			looked.push_back(formWidget<tgui::EditBox>(*panel, name));
+		// Every lookup, in the form's order, comes before the first connection: a broken form fails
+		// with nothing wired. The edit boxes are found again by name when they are connected.
+		for (auto name : {"Sprite", "SFX", "HitSFX", "Offset", "Bounds", "Size"})
+			formWidget<tgui::EditBox>(*panel, name);
 
 		auto rotation = formWidget<tgui::Slider>(*panel, "Rotation");
 		auto collision = formWidget<tgui::CheckBox>(*panel, "Collision");
@@ -100,13 +96,13 @@ namespace Emberlattice
 			"BPHitStop", "BOHitStop", "HPHitStop", "HOHitStop", "HitSpeed", "NLimit", "Gravity", "Snap",
 			"MoveSpeed", "CHSpeed"
 		})
-			looked.push_back(formWidget<tgui::EditBox>(*panel, name));
+			formWidget<tgui::EditBox>(*panel, name);
 
 		auto oFlags = formWidget<tgui::EditBox>(*panel, "oFlags");
 		auto dFlags = formWidget<tgui::EditBox>(*panel, "dFlags");
 
-		looked.push_back(formWidget<tgui::EditBox>(*panel, "Priority"));
-		looked.push_back(formWidget<tgui::EditBox>(*panel, "ChipDmg"));
+		formWidget<tgui::EditBox>(*panel, "Priority");
+		formWidget<tgui::EditBox>(*panel, "ChipDmg");
 
 		auto offense = lookUpFlags(*panel, FlagEditors::offenseBoxNames);
 		auto defense = lookUpFlags(*panel, FlagEditors::defenseBoxNames);

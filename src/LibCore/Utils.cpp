@@ -53,6 +53,54 @@ namespace Emberlattice::Utils
 		return result;
 	}
 
+	std::wstring utf8ToUtf16(const std::string &input, wchar_t replacement)
+	{
+		std::wstring result;
+		size_t length = input.size();
+		auto byte = [&input](size_t i) { return static_cast<unsigned char>(input[i]); };
+		// Whether the count bytes after i exist and are all continuation bytes.
+		auto continued = [&](size_t i, size_t count) {
+			if (i + count >= length)
+				return false;
+			for (size_t k = 1; k <= count; k++)
+				if ((byte(i + k) & 0xC0) != 0x80)
+					return false;
+			return true;
+		};
+
+		result.reserve(length);
+		for (size_t i = 0; i < length;) {
+			unsigned char b0 = byte(i);
+
+			if (b0 < 0x80) {
+				result += static_cast<wchar_t>(b0);
+				i += 1;
+			} else if ((b0 & 0xE0) == 0xC0) {
+				result += continued(i, 1) ? static_cast<wchar_t>(((b0 & 0x1F) << 6) | (byte(i + 1) & 0x3F)) : replacement;
+				i += 2;
+			} else if ((b0 & 0xF0) == 0xE0) {
+				if (continued(i, 2)) {
+					unsigned code = ((b0 & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+
+					result += code >= 0xD800 && code <= 0xDFFF ? replacement : static_cast<wchar_t>(code);
+				} else
+					result += replacement;
+				i += 3;
+			} else if ((b0 & 0xF8) == 0xF0) {
+				// wchar_t holds 32 bits here: the code point stays whole, so it converts back to UTF-8.
+				if (continued(i, 3))
+					result += static_cast<wchar_t>(((b0 & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) | ((byte(i + 2) & 0x3Fu) << 6) | (byte(i + 3) & 0x3Fu));
+				else
+					result += replacement;
+				i += 4;
+			} else {
+				result += replacement;
+				i += 1;
+			}
+		}
+		return result;
+	}
+
 	std::string wstringToUtf8(const std::wstring &text)
 	{
 		std::string result;

@@ -44,6 +44,10 @@ namespace Emberlattice::Utils
 
 	/// Resolves "." and ".." of a path separated by '\' ('/' does not separate); the first component is never removed.
 	std::string cleanPath(const std::string &path);
+	/// Converts UTF-8 byte by byte into whole code points (one wchar_t each). A broken sequence gives one
+	/// replacement and consumes the length its lead byte announces; an encoded surrogate gives one too;
+	/// overlong forms are accepted.
+	std::wstring utf8ToUtf16(const std::string &input, wchar_t replacement);
 	/// Converts UTF-16 (or whole code points) to UTF-8; throws std::range_error on a lone surrogate.
 	std::string wstringToUtf8(const std::wstring &text);
 	/// The readable type name of the exception being handled, or "No exception".

@@ -24,6 +24,38 @@ TEST(Utils, CleanPath)
 		EXPECT_EQ(Utils::cleanPath(path), expected) << path;
 }
 
+TEST(Utils, Utf8ToUtf16)
+{
+	const wchar_t R = L'?';
+	std::vector<std::pair<std::string, std::wstring>> cases = {
+		{"", L""},
+		{"\x41\xC3\xA9", {0x41, 0xE9}},
+		// Cut short: one replacement, and nothing past the end is read.
+		{"\xE2\x82", {R}},
+		{"\xF0\x9F\x98", {R}},
+		// An encoded surrogate is no character.
+		{"\xED\xA0\x80", {R}},
+		{"\xED\x9F\xBF", {0xD7FF}},
+		{"\xF0\x9F\x98\x80", {0x1F600}},
+		{"a\xF4\x8F\xBF\xBF" "b", {L'a', 0x10FFFF, L'b'}},
+		{"\x80", {R}},
+		{"\xFF" "a", {R, L'a'}},
+		// A broken sequence consumes the length its lead byte announces.
+		{"\xC3\x41", {R}},
+		{"\xC3\x41" "b", {R, L'b'}},
+		{"\xE2\x41\x42" "c", {R, L'c'}},
+		// Overlong forms are accepted.
+		{"\xC0\x80", {L'\0'}},
+	};
+
+	for (auto &[input, expected] : cases)
+		EXPECT_EQ(Utils::utf8ToUtf16(input, R), expected) << testing::PrintToString(input);
+	EXPECT_EQ(Utils::utf8ToUtf16("\x80", L'#'), std::wstring{L'#'});
+	// Whole code points convert back to the same bytes.
+	for (const std::string text : {"caf\xC3\xA9", "\xE2\x82\xAC", "x\xF0\x9F\x98\x80y"})
+		EXPECT_EQ(Utils::wstringToUtf8(Utils::utf8ToUtf16(text, R)), text);
+}
+
 TEST(Utils, WstringToUtf8)
 {
 	std::vector<std::pair<std::wstring, std::string>> valid = {

@@ -29,6 +29,8 @@ namespace Emberlattice
 		using Palette = Emberlattice::Palette;
 
 	private:
+		friend struct TextureManagerInspector;
+
 		mutable std::mutex _lock;
 		unsigned _lastIndex = 0;
 		std::vector<unsigned> _freedIndexes;

@@ -270,3 +270,12 @@ TEST_F(FrameDataFileTest, APasteMayNameALoadedSoundOrAPathInsideTheFolder)
 	EXPECT_EQ(this->object->currentFrame().texturePath, "sub/a.png");
 	EXPECT_EQ(this->object->currentFrame().soundHandle, 1u);
 }
+
+TEST_F(FrameDataFileTest, AFrameWhoseTextIsNotUtf8IsNotCopied)
+{
+	newFileCallback(this->object, this->bar, this->gui);
+	Os::setClipboard("before");
+	this->object->currentFrame().texturePath = "bad\xfe";
+	EXPECT_NO_THROW(copyFrameCallback(this->object));
+	EXPECT_EQ(Os::getClipboard(), "before");
+}

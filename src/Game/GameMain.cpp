@@ -12,6 +12,7 @@
 #include "LibCore/Utils.hpp"
 #include "LibCore/Inputs/VirtualController.hpp"
 #include "LibCore/Os/CrashHandler.hpp"
+#include "LibCore/Resources/FatalError.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/Resources/Network/Connection.hpp"
 #include "LibCore/Script/ScriptRunner.hpp"
@@ -207,11 +208,7 @@ namespace Emberlattice
 			run(script.get(), registerMore);
 			game->logger.info("Goodbye !");
 		} catch (std::exception &e) {
-			if (game) {
-				game->logger.fatal(e.what());
-				Utils::dispMsg("Fatal error", e.what(), Utils::MB_ICONERROR, game->screen.get());
-			} else
-				Utils::dispMsg("Fatal error", e.what(), Utils::MB_ICONERROR, nullptr);
+			showFatalError(e.what());
 			code = 1;
 		}
 		endNetplay();

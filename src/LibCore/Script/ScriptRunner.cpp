@@ -98,6 +98,20 @@ namespace Emberlattice
 			if (device == "key") {
 				event.type = pressOrRelease(words, line) ? sf::Event::KeyPressed : sf::Event::KeyReleased;
 				event.key.code = static_cast<sf::Keyboard::Key>(words.number("key code", sf::Keyboard::Unknown, sf::Keyboard::KeyCount - 1));
+
+				// The modifiers held with the key, in any order.
+				for (std::string modifier; words.next(modifier); ) {
+					if (modifier == "ctrl")
+						event.key.control = true;
+					else if (modifier == "shift")
+						event.key.shift = true;
+					else if (modifier == "alt")
+						event.key.alt = true;
+					else if (modifier == "system")
+						event.key.system = true;
+					else
+						throw std::runtime_error("Script line " + std::to_string(line) + ": unknown key modifier '" + modifier + "'");
+				}
 			} else if (device == "joystick") {
 				auto action = words.word("press, release or move");
 

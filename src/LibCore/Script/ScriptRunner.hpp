@@ -17,7 +17,7 @@ namespace Emberlattice
 	/// Each line is "<steps> <command> [arguments]": the command runs that many simulation steps after
 	/// the previous one ended, before that step. Blank lines and lines starting with '#' are skipped.
 	/// The commands (the format is documented in the README):
-	///   key press|release <code>, joystick press|release <joystick> <button>,
+	///   key press|release <code> [ctrl] [shift] [alt] [system], joystick press|release <joystick> <button>,
 	///   joystick move <joystick> <axis> <position>, mouse press|release <button> <x> <y>, mouse move <x> <y>;
 	///   wait <scene> [<bound>]; repeat <every> <scene> <event command>; dialog [<path>];
 	///   clipboard <text>; screenshot <path>; state <path>; close.

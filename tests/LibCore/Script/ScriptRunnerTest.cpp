@@ -115,6 +115,35 @@ TEST(ScriptRunner, EventArgumentsReachTheEvent)
 	EXPECT_EQ(axis.joystickMove.position, -55);
 }
 
+TEST(ScriptRunner, KeyModifiersReachTheEvent)
+{
+	struct Case {
+		std::string line;
+		bool control, shift, alt, system;
+	};
+	const Case cases[] = {
+		{"0 key press 14", false, false, false, false},
+		{"0 key press 14 ctrl", true, false, false, false},
+		{"0 key press 14 shift ctrl", true, true, false, false},
+		{"0 key release 14 alt system", false, false, true, true},
+	};
+
+	for (auto &c : cases) {
+		Driver driver{c.line + "\n"};
+
+		driver.step();
+		ASSERT_EQ(driver.delivered.size(), 1U) << c.line;
+
+		auto &key = driver.delivered[0].second.key;
+
+		EXPECT_EQ(key.code, sf::Keyboard::O) << c.line;
+		EXPECT_EQ(key.control, c.control) << c.line;
+		EXPECT_EQ(key.shift, c.shift) << c.line;
+		EXPECT_EQ(key.alt, c.alt) << c.line;
+		EXPECT_EQ(key.system, c.system) << c.line;
+	}
+}
+
 TEST(ScriptRunner, WaitHoldsTheNextCommandsUntilTheSceneShows)
 {
 	Driver driver{"0 wait menu\n1 key press 1\n"};
@@ -168,6 +197,7 @@ TEST(ScriptRunner, MalformedLinesNameTheirLine)
 		{"0 key press 500", "Script line 1: key code '500' is not a number from -1 to 100"},
 		{"0 key hold 1", "Script line 1: expected press or release, not 'hold'"},
 		{"0 key press", "Script line 1: key code is missing"},
+		{"0 key press 14 ctrl meta", "Script line 1: unknown key modifier 'meta'"},
 		{"0 wait", "Script line 1: scene name is missing"},
 		{"0 wait menu 0", "Script line 1: bound '0' is not a number from 1 to 1000000"},
 		{"0 screenshot", "Script line 1: a file path is missing"},

@@ -58,6 +58,12 @@ namespace Emberlattice::HandleCounting
 			return it == this->_live.end() ? nullptr : &*it->second;
 		}
 
+		/// Whether some entry holds the handle with a non-zero count.
+		bool isLive(unsigned handle) const
+		{
+			return this->_live.count(handle) != 0;
+		}
+
 		/// Makes the key's entry {handle, 1}, replacing whatever it held.
 		void setLive(const std::string &key, unsigned handle)
 		{

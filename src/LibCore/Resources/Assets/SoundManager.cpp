@@ -123,6 +123,13 @@ namespace Emberlattice
 			voice.setVolume(volume);
 	}
 
+	bool SoundManager::isLoaded(unsigned id) const
+	{
+		std::lock_guard<std::mutex> guard(this->_lock);
+
+		return id && this->_allocatedSounds.isLive(id);
+	}
+
 	void SoundManager::addRef(unsigned id)
 	{
 		if (!id)

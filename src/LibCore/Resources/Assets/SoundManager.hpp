@@ -52,6 +52,8 @@ namespace Emberlattice
 		void addRef(unsigned id);
 		/// Releases one reference; the last one destroys the sound and frees its id. Id 0 does nothing.
 		void remove(unsigned id);
+		/// Whether the id names a loaded sound (never for id 0).
+		bool isLoaded(unsigned id) const;
 	};
 }
 

@@ -1,0 +1,7 @@
+#include "FrameDataEditor/ShellState.hpp"
+
+namespace Emberlattice
+{
+	std::string loadedPath;
+	bool quitRequest = false;
+}

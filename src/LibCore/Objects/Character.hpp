@@ -251,6 +251,10 @@ namespace Emberlattice
 		bool _checkc46Input(const InputSelector &button) const;
 		bool _checkc64Input(const InputSelector &button) const;
 
+		/// Holds hit and block stun: block 1 of a three-block stun move runs until its frame's marker
+		/// reaches the remaining stun; an air hit leaves block 0 on its first falling tick. Otherwise
+		/// Object's playback. Throws std::out_of_range on a current action without a move.
+		void _tickMove() override;
 		/// Whether the current frame may be cancelled into action: cancelable frames of a move that hit
 		/// (or a kara frame), dash and jump cancels within the air budget, then attacks by tier.
 		virtual bool _canCancel(unsigned action);

@@ -122,6 +122,29 @@ namespace Emberlattice
 		return f.oFlag.hitSwitch && action != this->_action && next == current;
 	}
 
+	void Character::_tickMove()
+	{
+		auto &move = this->_moves.at(this->_action);
+		bool stunMove = this->_action == 29 || this->_action == 34 || isBlockingAction(this->_action);
+
+		if (this->_actionBlock == 1 && stunMove && move.size() >= 3) {
+			if (move[1].at(this->_animation).specialMarker >= this->_blockStun) {
+				this->_actionBlock++;
+				this->_animation = 0;
+				this->_animationCtr = 0;
+				this->_newAnim = true;
+				return;
+			}
+		} else if (this->_action == 39 && this->_actionBlock == 0 && move.size() >= 3 && this->_speed.y < 0) {
+			this->_actionBlock = 1;
+			this->_animation = 0;
+			this->_animationCtr = 0;
+			this->_newAnim = true;
+			return;
+		}
+		this->Object::_tickMove();
+	}
+
 	void Character::_computeFrameDataCache()
 	{
 		this->Object::_computeFrameDataCache();

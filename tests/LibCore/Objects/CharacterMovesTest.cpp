@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -27,6 +28,11 @@ namespace
 		using Character::_grabInvul;
 		using Character::_actionBlock;
 		using Character::_animation;
+		using Character::_animationCtr;
+		using Character::_newAnim;
+		using Character::_blockStun;
+		using Character::_speed;
+		using Character::_tickMove;
 
 		FrameData &first(unsigned action)
 		{
@@ -221,4 +227,68 @@ TEST_F(CharacterMovesTest, CacheTakesTheInstallElementAndGrabInvulnerability)
 	// The move data keeps its own flags.
 	EXPECT_TRUE(chr.first(100).oFlag.voidElement);
 	EXPECT_FALSE(chr.first(100).dFlag.grabInvulnerable);
+}
+
+TEST_F(CharacterMovesTest, StunHoldsBlockOneUntilItsMarkerAndAirHitsFallIntoBlockOne)
+{
+	MovesProbe chr(0, folder, {}, nullptr);
+
+	// {action, block, stun above the marker, falling, block after the tick}
+	struct Row { unsigned action; uint16_t block; int stunOverMarker; float speedY; uint16_t after; };
+	const std::vector<Row> table = {
+		{29, 1, 0, 0, 2},    // stun down to the marker: recovery
+		{29, 1, -1, 0, 2},
+		{29, 1, 1, 0, 1},    // more stun left: hold
+		{34, 1, 0, 0, 2},
+		{25, 1, 0, 0, 2},
+		{25, 1, 5, 0, 1},
+		{39, 0, 0, -1, 1},   // first falling tick
+		{39, 0, 0, 1, 0},    // still rising
+	};
+	for (auto &row : table) {
+		SCOPED_TRACE(&row - table.data());
+		chr._action = row.action;
+		chr._actionBlock = row.block;
+		chr._animation = 0;
+		chr._animationCtr = 0;
+		chr._newAnim = false;
+		chr._speed = {0, row.speedY};
+		chr.first(row.action).duration = 100;
+		chr._moves.at(row.action).at(1).at(0).duration = 100;
+
+		unsigned marker = chr._moves.at(row.action).at(1).at(0).specialMarker;
+
+		chr._blockStun = static_cast<unsigned>(static_cast<int>(marker) + row.stunOverMarker);
+		chr._tickMove();
+		EXPECT_EQ(chr._actionBlock, row.after);
+		if (row.after != row.block) {
+			EXPECT_EQ(chr._animation, 0U);
+			EXPECT_EQ(chr._animationCtr, 0U);
+			EXPECT_TRUE(chr._newAnim);
+		} else {
+			// Object's playback ran instead.
+			EXPECT_EQ(chr._animationCtr, 1U);
+		}
+	}
+
+	// Without a third block neither rule switches blocks.
+	for (unsigned action : {39U, 29U}) {
+		SCOPED_TRACE(action);
+		chr._moves.at(action).resize(2);
+		chr._action = action;
+		chr._actionBlock = action == 39 ? 0 : 1;
+		chr._animation = 0;
+		chr._animationCtr = 0;
+		chr._speed = {0, -1};
+		chr._blockStun = 0;
+
+		uint16_t block = chr._actionBlock;
+
+		chr._tickMove();
+		EXPECT_EQ(chr._actionBlock, block);
+		EXPECT_EQ(chr._animationCtr, 1U);
+	}
+
+	chr._action = 9999;
+	EXPECT_THROW(chr._tickMove(), std::out_of_range);
 }

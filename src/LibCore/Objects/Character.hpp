@@ -251,7 +251,22 @@ namespace Emberlattice
 		bool _checkc46Input(const InputSelector &button) const;
 		bool _checkc64Input(const InputSelector &button) const;
 
+		/// Holds hit and block stun: block 1 of a three-block stun move runs until its frame's marker
+		/// reaches the remaining stun; an air hit leaves block 0 on its first falling tick. Otherwise
+		/// Object's playback. Throws std::out_of_range on a current action without a move.
+		void _tickMove() override;
+		/// Whether the current frame may be cancelled into action: cancelable frames of a move that hit
+		/// (or a kara frame), dash and jump cancels within the air budget, then attacks by tier.
+		virtual bool _canCancel(unsigned action);
+
 	public:
+		/// Rank of an attack for the cancel rules: -1 for system actions and missing moves, the first
+		/// frame's priority, 800 ultimate, 700 super or reversal, else by id (chain normals read
+		/// _normalTreeFlag). Never throws.
+		virtual int getAttackTier(unsigned action) const;
+		/// Object's cache, then the element bits under the neutral effect and installs, and grab invulnerability.
+		void _computeFrameDataCache() override;
+
 		virtual void setAttacksDisabled(bool disabled);
 		virtual void disableInputs(bool disabled);
 		/// Per-match setup, left fighter first; battle is for derived classes.

@@ -299,6 +299,17 @@ namespace Emberlattice
 		bool isHit() const;
 		/// A copy of the four combo limits.
 		std::array<unsigned, 4> getLimit() const;
+		// Read by the HUD records of the battle manager.
+		const Character *getOpponent() const { return this->_opponent; }
+		uint32_t getComboCtr() const { return this->_comboCtr; }
+		uint32_t getTotalDamage() const { return this->_totalDamage; }
+		bool isCounterHit() const { return this->_counter; }
+		uint32_t getSupersUsed() const { return this->_supersUsed; }
+		uint32_t getSkillsUsed() const { return this->_skillsUsed; }
+		float getProrate() const { return this->_prorate; }
+		uint32_t getGuardCooldown() const { return this->_guardCooldown; }
+		uint32_t getOdCooldown() const { return this->_odCooldown; }
+		float getStallingFactor() const { return this->_stallingFactor; }
 
 		/// The anchor of a spawn-table word; throws std::invalid_argument "Invalid anchor '…'".
 		static SubObjectAnchor anchorFromString(const std::string &word);

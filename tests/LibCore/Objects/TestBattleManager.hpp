@@ -15,6 +15,7 @@ namespace TestUtils
 		using BattleManager::_platforms;
 		using BattleManager::_objects;
 		using BattleManager::lastObjectId;
+		using BattleManager::_battleHudSprite;
 
 		TestBattleManager() = default;
 	};

@@ -9,7 +9,7 @@
 #include "Game/TitleScreen.hpp"
 #include "LibCore/Inputs/VirtualController.hpp"
 #include "LibCore/Resources/Game.hpp"
-#include "LibCore/Resources/Assets/SoundManagerInspector.hpp"
+#include "LibCore/Resources/Assets/SoundManagerProbe.hpp"
 #include "LibCore/ContextFixture.hpp"
 
 namespace TitleTest
@@ -22,19 +22,19 @@ namespace TitleTest
 		unsigned _next = 0;
 
 	public:
-		SoundLog() { this->_next = SoundManagerInspector::nextVoice(game->soundMgr); }
+		SoundLog() { this->_next = SoundManagerProbe::nextVoice(game->soundMgr); }
 
 		std::vector<unsigned> take()
 		{
 			std::vector<unsigned> result;
-			unsigned end = SoundManagerInspector::nextVoice(game->soundMgr);
+			unsigned end = SoundManagerProbe::nextVoice(game->soundMgr);
 
 			for (unsigned voice = this->_next; voice != end; voice = (voice + 1) % SoundManager::VOICE_COUNT) {
-				auto buffer = SoundManagerInspector::voiceBuffer(game->soundMgr, voice);
+				auto buffer = SoundManagerProbe::voiceBuffer(game->soundMgr, voice);
 				unsigned id = 0;
 
 				for (unsigned candidate : {BASICSOUND_MENU_MOVE, BASICSOUND_MENU_CANCEL, BASICSOUND_MENU_CONFIRM})
-					if (buffer == SoundManagerInspector::soundBuffer(game->soundMgr, candidate))
+					if (buffer == SoundManagerProbe::soundBuffer(game->soundMgr, candidate))
 						id = candidate;
 				result.push_back(id);
 			}

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include "LibCore/ContextFixture.hpp"
-#include "LibCore/Resources/Assets/TextureManagerInspector.hpp"
+#include "LibCore/Resources/Assets/TextureManagerProbe.hpp"
 #include "LibCore/Resources/Game.hpp"
 
 /// A context whose temporary folder holds the test's character folders, stages and platform files.
@@ -82,7 +82,7 @@ protected:
 
 	static unsigned refs(unsigned handle)
 	{
-		return Emberlattice::TextureManagerInspector::refs(Emberlattice::game->textureMgr, handle);
+		return Emberlattice::TextureManagerProbe::refs(Emberlattice::game->textureMgr, handle);
 	}
 
 	/// The pixels of a sprite's texture, read back from the graphics card.

@@ -9,7 +9,7 @@
 #include "LibCore/Objects/FakeObject.hpp"
 #include "LibCore/Objects/ObjectDrawing.hpp"
 #include "LibCore/Resources/Screen.hpp"
-#include "LibCore/Resources/Assets/SoundManagerInspector.hpp"
+#include "LibCore/Resources/Assets/SoundManagerProbe.hpp"
 #include "TestBattleManager.hpp"
 #include "TestObject.hpp"
 
@@ -194,7 +194,7 @@ TEST_F(FakeObjectTest, NeverTakesASoundVoice)
 	auto moves = FrameData::loadFile(path, this->context.dir.path().string(), {});
 	FakeObjectProbe preview(moves);
 	TestUtils::TestObject reference;
-	auto voice = SoundManagerInspector::nextVoice(game->soundMgr);
+	auto voice = SoundManagerProbe::nextVoice(game->soundMgr);
 
 	ASSERT_NE(moves.at(100)[0][0].soundHandle, 0U);
 	preview._forceStartMove(100);
@@ -205,13 +205,13 @@ TEST_F(FakeObjectTest, NeverTakesASoundVoice)
 	}
 	// The attack ended in idle, which looped.
 	EXPECT_EQ(preview._action, 0);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(game->soundMgr), voice);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(game->soundMgr), voice);
 
 	// The same frames do play on a plain object.
 	reference._moves = moves;
 	reference._forceStartMove(100);
 	reference.tick();
-	EXPECT_NE(SoundManagerInspector::nextVoice(game->soundMgr), voice);
+	EXPECT_NE(SoundManagerProbe::nextVoice(game->soundMgr), voice);
 }
 
 TEST_F(FakeObjectTest, FrameEffectsApplyOnEveryTickOfAFrame)

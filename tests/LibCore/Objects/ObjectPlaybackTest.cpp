@@ -4,12 +4,12 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <SFML/Audio/SoundBuffer.hpp>
-#include "LibCore/Resources/Assets/SoundManagerInspector.hpp"
+#include "LibCore/Resources/Assets/SoundManagerProbe.hpp"
 #include "TestBattleManager.hpp"
 #include "TestObject.hpp"
 
 using Emberlattice::FrameData;
-using Emberlattice::SoundManagerInspector;
+using Emberlattice::SoundManagerProbe;
 using Emberlattice::game;
 using TestUtils::TestObject;
 using TestUtils::framesOf;
@@ -86,14 +86,14 @@ TEST_F(ObjectPlayback, ZeroDurationFramesAreSkippedWithTheirSounds)
 	this->object.tick();
 	ASSERT_EQ(this->object._animation, 0);
 
-	auto voice = SoundManagerInspector::nextVoice(game->soundMgr);
+	auto voice = SoundManagerProbe::nextVoice(game->soundMgr);
 
 	this->object.tick();
 	EXPECT_EQ(this->object._animation, 3);
 	EXPECT_EQ(this->object._animationCtr, 0);
 	// One sound played in that update, frame 3's.
-	EXPECT_EQ(SoundManagerInspector::nextVoice(game->soundMgr), voice + 1);
-	EXPECT_EQ(SoundManagerInspector::voiceBuffer(game->soundMgr, voice), SoundManagerInspector::soundBuffer(game->soundMgr, sounds[3]));
+	EXPECT_EQ(SoundManagerProbe::nextVoice(game->soundMgr), voice + 1);
+	EXPECT_EQ(SoundManagerProbe::voiceBuffer(game->soundMgr, voice), SoundManagerProbe::soundBuffer(game->soundMgr, sounds[3]));
 }
 
 TEST_F(ObjectPlayback, AMoveMayStartOnAZeroDurationFrame)

@@ -36,7 +36,7 @@ namespace Emberlattice
 		unsigned _addRefToPath(const std::string &path);
 		void _destroy(unsigned id);
 
-		friend struct SoundManagerInspector;
+		friend struct SoundManagerProbe;
 
 	public:
 		/// Loads a sound file, or takes one more reference to the sound already loaded from that path

@@ -29,7 +29,7 @@ namespace Emberlattice
 		using Palette = Emberlattice::Palette;
 
 	private:
-		friend struct TextureManagerInspector;
+		friend struct TextureManagerProbe;
 
 		mutable std::mutex _lock;
 		unsigned _lastIndex = 0;

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include "LibCore/ContextFixture.hpp"
 #include "LibCore/Resources/Assets/SoundManager.hpp"
-#include "LibCore/Resources/Assets/SoundManagerInspector.hpp"
+#include "LibCore/Resources/Assets/SoundManagerProbe.hpp"
 
 using Emberlattice::SoundManager;
-using Emberlattice::SoundManagerInspector;
+using Emberlattice::SoundManagerProbe;
 
 namespace
 {
@@ -42,10 +42,10 @@ TEST_F(SoundManagerTest, IdsInLoadOrderAndSharedPaths)
 	// Two references to 1: the first remove keeps it playable, the second frees it.
 	this->sounds.remove(1);
 	this->sounds.play(1);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 1U);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 1U);
 	this->sounds.remove(1);
 	this->sounds.play(1);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 1U);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 1U);
 	this->sounds.remove(1);
 
 	auto lines = this->context.finish();
@@ -91,7 +91,7 @@ TEST_F(SoundManagerTest, FailedLoadsGiveTheirIdBack)
 	EXPECT_EQ(this->sounds.load(notSound), 0U);
 	EXPECT_EQ(this->sounds.load(this->ping), 3U);
 	this->sounds.play(3);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 1U);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 1U);
 
 	auto lines = this->context.finish();
 
@@ -107,22 +107,22 @@ TEST_F(SoundManagerTest, RingOfVoicesWrapsAfter64Plays)
 
 	for (unsigned i = 0; i < SoundManager::VOICE_COUNT; i++)
 		this->sounds.play(blip);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 0U);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 0U);
 
-	auto blipBuffer = SoundManagerInspector::voiceBuffer(sounds, 0);
+	auto blipBuffer = SoundManagerProbe::voiceBuffer(sounds, 0);
 
 	ASSERT_NE(blipBuffer, nullptr);
-	EXPECT_EQ(SoundManagerInspector::voiceBuffer(sounds, 63), blipBuffer);
+	EXPECT_EQ(SoundManagerProbe::voiceBuffer(sounds, 63), blipBuffer);
 	this->sounds.play(thud);
-	EXPECT_NE(SoundManagerInspector::voiceBuffer(sounds, 0), blipBuffer);
-	EXPECT_EQ(SoundManagerInspector::voiceBuffer(sounds, 1), blipBuffer);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 1U);
+	EXPECT_NE(SoundManagerProbe::voiceBuffer(sounds, 0), blipBuffer);
+	EXPECT_EQ(SoundManagerProbe::voiceBuffer(sounds, 1), blipBuffer);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 1U);
 	// Destroying a buffer detaches the voices that held it.
 	this->sounds.remove(blip);
-	EXPECT_EQ(SoundManagerInspector::voiceBuffer(sounds, 1), nullptr);
+	EXPECT_EQ(SoundManagerProbe::voiceBuffer(sounds, 1), nullptr);
 	this->sounds.setVolume(50);
 	this->sounds.play(thud);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 2U);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 2U);
 }
 
 TEST_F(SoundManagerTest, VolumeReachesEveryVoice)
@@ -135,7 +135,7 @@ TEST_F(SoundManagerTest, VolumeReachesEveryVoice)
 		// Voices played after the change and voices that played before it alike.
 		this->sounds.play(blip);
 		for (unsigned voice = 0; voice < SoundManager::VOICE_COUNT; voice++)
-			ASSERT_FLOAT_EQ(SoundManagerInspector::voiceVolume(this->sounds, voice), volume) << "voice " << voice;
+			ASSERT_FLOAT_EQ(SoundManagerProbe::voiceVolume(this->sounds, voice), volume) << "voice " << voice;
 	}
 }
 
@@ -146,7 +146,7 @@ TEST_F(SoundManagerTest, IdZeroAndUnknownIds)
 	this->sounds.addRef(0);
 	this->sounds.remove(0);
 	this->sounds.play(42);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 0U);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 0U);
 	this->sounds.addRef(77);
 	this->sounds.remove(78);
 
@@ -166,10 +166,10 @@ TEST_F(SoundManagerTest, AddRefKeepsTheSoundUntilEveryReferenceIsGone)
 	this->sounds.addRef(id);
 	this->sounds.remove(id);
 	this->sounds.play(id);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 1U);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 1U);
 	this->sounds.remove(id);
 	this->sounds.play(id);
-	EXPECT_EQ(SoundManagerInspector::nextVoice(sounds), 1U);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 1U);
 	this->sounds.addRef(id);
 
 	auto lines = this->context.finish();

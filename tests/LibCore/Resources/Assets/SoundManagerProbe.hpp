@@ -1,12 +1,12 @@
-#ifndef EMBERLATTICE_TESTS_SOUNDMANAGERINSPECTOR_HPP
-#define EMBERLATTICE_TESTS_SOUNDMANAGERINSPECTOR_HPP
+#ifndef EMBERLATTICE_TESTS_SOUNDMANAGERPROBE_HPP
+#define EMBERLATTICE_TESTS_SOUNDMANAGERPROBE_HPP
 
 #include "LibCore/Resources/Assets/SoundManager.hpp"
 
 namespace Emberlattice
 {
 	/// Reads the voice ring of a sound manager.
-	struct SoundManagerInspector {
+	struct SoundManagerProbe {
 		static unsigned nextVoice(const SoundManager &manager) { return manager._nextVoice; }
 		static const sf::SoundBuffer *voiceBuffer(const SoundManager &manager, unsigned voice) { return manager._voices[voice].getBuffer(); }
 		static float voiceVolume(const SoundManager &manager, unsigned voice) { return manager._voices[voice].getVolume(); }
@@ -15,4 +15,4 @@ namespace Emberlattice
 	};
 }
 
-#endif //EMBERLATTICE_TESTS_SOUNDMANAGERINSPECTOR_HPP
+#endif //EMBERLATTICE_TESTS_SOUNDMANAGERPROBE_HPP

@@ -1,5 +1,5 @@
-#ifndef EMBERLATTICE_TESTS_TEXTUREMANAGERINSPECTOR_HPP
-#define EMBERLATTICE_TESTS_TEXTUREMANAGERINSPECTOR_HPP
+#ifndef EMBERLATTICE_TESTS_TEXTUREMANAGERPROBE_HPP
+#define EMBERLATTICE_TESTS_TEXTUREMANAGERPROBE_HPP
 
 #include <mutex>
 #include "LibCore/Resources/Assets/TextureManager.hpp"
@@ -7,7 +7,7 @@
 namespace Emberlattice
 {
 	/// Reads the reference counts of a texture manager without changing them.
-	struct TextureManagerInspector {
+	struct TextureManagerProbe {
 		/// The references a handle holds; 0 when it is not live.
 		static unsigned refs(TextureManager &manager, unsigned handle)
 		{
@@ -19,4 +19,4 @@ namespace Emberlattice
 	};
 }
 
-#endif //EMBERLATTICE_TESTS_TEXTUREMANAGERINSPECTOR_HPP
+#endif //EMBERLATTICE_TESTS_TEXTUREMANAGERPROBE_HPP

@@ -6,7 +6,8 @@ endfunction()
 
 # One GoogleTest executable per test folder, each with our own main (tests/TestMain.cpp), which keeps
 # the graphics driver loaded for the whole run. Suites whose name contains "Threaded"
-# carry the label "threading" so that the ThreadSanitizer run can select them.
+# carry the label "threading" so that the ThreadSanitizer run can select them. Tests whose name
+# contains "Clipboard" share the display's one clipboard, so CTest runs them one at a time.
 function(ember_add_test_suite name dir)
     ember_glob_sources(_srcs ${dir})
     add_executable(${name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
@@ -16,10 +17,16 @@ function(ember_add_test_suite name dir)
     add_dependencies(${name} ember_assets)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-        TEST_FILTER "-*Threaded*"
+        TEST_FILTER "-*Threaded*:*Clipboard*"
         TEST_LIST ${name}_plain
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+        TEST_FILTER "*Clipboard*-*Threaded*"
+        TEST_LIST ${name}_clipboard
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 120 RESOURCE_LOCK clipboard)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
         TEST_FILTER "*Threaded*"

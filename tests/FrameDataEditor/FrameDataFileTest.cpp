@@ -197,7 +197,7 @@ TEST_F(FrameDataFileTest, AFailedOpenKeepsTheOpenFileWithItsEdits)
 	EXPECT_EQ(this->boxesShown.size(), 3u);
 }
 
-TEST_F(FrameDataFileTest, CopyThenPasteOnAnotherFrameMakesThemEqual)
+TEST_F(FrameDataFileTest, ClipboardCopyThenPasteOnAnotherFrameMakesThemEqual)
 {
 	newFileCallback(this->object, this->bar, this->gui);
 	auto &block = this->object->_moves[0][0];
@@ -214,7 +214,7 @@ TEST_F(FrameDataFileTest, CopyThenPasteOnAnotherFrameMakesThemEqual)
 	EXPECT_EQ(this->widget<tgui::EditBox>("Duration")->getText(), "7");
 }
 
-TEST_F(FrameDataFileTest, AnInvalidOrEscapingPasteIsLoggedAndChangesNothing)
+TEST_F(FrameDataFileTest, AnInvalidOrEscapingClipboardPasteIsLoggedAndChangesNothing)
 {
 	newFileCallback(this->object, this->bar, this->gui);
 	std::filesystem::create_directories(this->dir.path() / "chars");
@@ -257,7 +257,7 @@ TEST_F(FrameDataFileTest, AnInvalidOrEscapingPasteIsLoggedAndChangesNothing)
 	EXPECT_EQ(found, std::size(cases));
 }
 
-TEST_F(FrameDataFileTest, APasteMayNameALoadedSoundOrAPathInsideTheFolder)
+TEST_F(FrameDataFileTest, AClipboardPasteMayNameALoadedSoundOrAPathInsideTheFolder)
 {
 	newFileCallback(this->object, this->bar, this->gui);
 
@@ -271,7 +271,7 @@ TEST_F(FrameDataFileTest, APasteMayNameALoadedSoundOrAPathInsideTheFolder)
 	EXPECT_EQ(this->object->currentFrame().soundHandle, 1u);
 }
 
-TEST_F(FrameDataFileTest, AFrameWhoseTextIsNotUtf8IsNotCopied)
+TEST_F(FrameDataFileTest, AFrameWhoseTextIsNotUtf8IsNotCopiedToTheClipboard)
 {
 	newFileCallback(this->object, this->bar, this->gui);
 	Os::setClipboard("before");

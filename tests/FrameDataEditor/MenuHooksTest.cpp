@@ -87,7 +87,7 @@ TEST_F(MenuHooksTest, DeleteWithEachModifierRemovesItsPart)
 	}
 }
 
-TEST_F(MenuHooksTest, CtrlShortcutsCopyAndPasteWithOrWithoutShift)
+TEST_F(MenuHooksTest, CtrlShortcutsCopyAndPasteThroughTheClipboardWithOrWithoutShift)
 {
 	newFileCallback(this->object, this->bar, this->gui);
 	this->object->currentFrame().duration = 12;

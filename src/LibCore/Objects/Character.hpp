@@ -23,6 +23,7 @@
 namespace sf
 {
 	class Event;
+	class RenderTarget;
 }
 
 namespace Emberlattice
@@ -220,13 +221,6 @@ namespace Emberlattice
 		int getLayer() const override;
 
 	protected:
-		/// Builds sub-object id of the spawn table: registered with battle ({its id, object}) or not
-		/// ({0, object}). Stores no slot. Fails an assertion on an index the table lacks; throws
-		/// std::invalid_argument when the entry's action has no move, and the entry's key errors.
-		/// The device's sample with the practice stance: dummyState 1 forces up, 3 forces down.
-		virtual InputStruct _getInputs();
-		virtual std::pair<unsigned, std::shared_ptr<IObject>> _spawnSubObject(BattleManager &battle, unsigned id, bool registerIt);
-
 		/// One sample of the device: history, replay record, counters and button buffers; tick false
 		/// (hit stop) holds every countdown. Requires an input device. Returns the buffer.
 		InputStruct _updateInputs(bool tick);
@@ -251,28 +245,116 @@ namespace Emberlattice
 		bool _checkc46Input(const InputSelector &button) const;
 		bool _checkc64Input(const InputSelector &button) const;
 
+	public:
+		// Object's operations that the fighter replaces, in their slot order.
+		/// Object's cache, then the element bits under the neutral effect and installs, and grab invulnerability.
+		void _computeFrameDataCache() override;
+		/// Draws the tinted sprite, the hit and install effects, and the stun and hit-stop bars in the box view.
+		void render() const override;
+		/// One tick of the fighter: inputs, timers, move selection, playback and physics.
+		void update() override;
+		/// Whether the current frame can hit other now.
+		bool hits(const IObject &other) const override;
+		/// Attacker side of a hit other has just received with data, the frame collected for it.
+		void hit(IObject &other, const FrameData *data) override;
+		/// Victim side of a hit by other with its frame data; a null data only logs.
+		void getHit(IObject &other, const FrameData *data) override;
+
+	protected:
+		/// Lands on platforms unless down is held on one; a fighter never lands while rising.
+		void _checkPlatforms(Vector2f oldPos) override;
+		/// Starts the move with the fighter's bookkeeping for its family.
+		void _forceStartMove(unsigned action) override;
+		/// Ends a block: the next block, a tech, a landing or back to neutral.
+		void _onMoveEnd(const FrameData &lastData) override;
+		/// The start rules of the fighter (cancels, costs, cooldowns, limits) given the move's first frame.
+		bool _canStartMove(unsigned action, const FrameData &data) override;
+		/// The start effects of a new frame, with the ultimate and the sub-object spawns.
+		void _applyNewAnimFlags() override;
+		bool _isOnPlatform() const override;
 		/// Holds hit and block stun: block 1 of a three-block stun move runs until its frame's marker
 		/// reaches the remaining stun; an air hit leaves block 0 on its first falling tick. Otherwise
 		/// Object's playback. Throws std::out_of_range on a current action without a move.
 		void _tickMove() override;
+		/// Object's physics with double gravity and the mana a move costs per tick.
+		void _applyMoveAttributes() override;
+
+		// The fighter's own operations, in their slot order.
+		/// May alter the victim's private copy of the attacker's frame; empty here.
+		virtual void _mutateHitFramedata(FrameData &data) const;
+		virtual bool _executeNeutralAttack(unsigned base);
+		virtual bool _executeDownAttack(unsigned base);
+		/// The reversal for the current stance: 450 standing, 451 crouching, 452 airborne.
+		virtual unsigned _getReversalAction();
+		/// Resolves a parry made on the first frame of a parry action against the attacker.
+		virtual void _parryEffect(Object *other);
+		virtual void _parryVoidEffect(Object *other, bool strong);
+		virtual void _parryMatterEffect(Object *other, bool strong);
+		virtual void _parrySpiritEffect(Object *other, bool strong);
+		virtual bool _executeAirDashes(const InputStruct &input);
+		virtual bool _executeAirParry(const InputStruct &input);
+		virtual bool _executeAirJump(const InputStruct &input);
+		virtual bool _executeGroundDashes(const InputStruct &input);
+		virtual bool _executeGroundParry(const InputStruct &input);
+		virtual bool _executeGroundJump(const InputStruct &input);
+		virtual bool _executeCrouch(const InputStruct &input);
+		virtual bool _executeWalking(const InputStruct &input);
+		virtual bool _executeAirTech(const InputStruct &input);
+		/// The tick's move decision from the input sample; the caller ignores the result.
+		virtual bool _processInput(InputStruct input);
+		virtual bool _executeAirborneMoves(const InputStruct &input);
+		virtual bool _executeGroundMoves(const InputStruct &input);
+		/// Whether the fighter defends against the hit now arriving.
+		virtual bool _isBlocking() const;
 		/// Whether the current frame may be cancelled into action: cancelable frames of a move that hit
 		/// (or a kara frame), dash and jump cancels within the air budget, then attacks by tier.
 		virtual bool _canCancel(unsigned action);
+		/// The attacker's hit height from the boxes: bit 0 low, bit 1 high, 0 undetermined.
+		virtual unsigned char _checkHitPos(const Object *other) const;
+		/// Resolves a defended hit by the attacker with the victim's copy of its frame.
+		virtual void _blockMove(Object *other, const FrameData &data);
+		/// Resolves a hit that is neither blocked nor absorbed.
+		virtual void _getHitByMove(Object *other, const FrameData &data);
+		virtual void _processWallSlams();
+		virtual void _processGroundSlams();
+		virtual void _calculateCornerPriority();
+		/// The device's sample with the practice stance: dummyState 1 forces up, 3 forces down.
+		virtual InputStruct _getInputs();
+		/// The mana crush: a tenth of the mana left, stun and a fall.
+		virtual void _manaCrush();
+		/// Empty; nothing calls it.
+		virtual void _onSubObjectHit();
+		/// Builds sub-object id of the spawn table: registered with battle ({its id, object}) or not
+		/// ({0, object}). Stores no slot. Fails an assertion on an index the table lacks; throws
+		/// std::invalid_argument when the entry's action has no move, and the entry's key errors.
+		virtual std::pair<unsigned, std::shared_ptr<IObject>> _spawnSubObject(BattleManager &battle, unsigned id, bool registerIt);
+		/// The hit and install effects around the sprite centre.
+		virtual void _renderExtraEffects(const Vector2f &spriteCenter) const;
+		/// Guard damage: the temporary guard first, then the guard, which may break.
+		virtual void _reduceGuard(unsigned amount, unsigned regenCooldown, bool canBreak);
 
 	public:
+		/// After the tick's hits and pushes: restun, clamp to the stage, debug texts, dead slots freed.
+		virtual void postUpdate();
 		/// Rank of an attack for the cancel rules: -1 for system actions and missing moves, the first
 		/// frame's priority, 800 ultimate, 700 super or reversal, else by id (chain normals read
 		/// _normalTreeFlag). Never throws.
 		virtual int getAttackTier(unsigned action) const;
-		/// Object's cache, then the element bits under the neutral effect and installs, and grab invulnerability.
-		void _computeFrameDataCache() override;
 
 		virtual void setAttacksDisabled(bool disabled);
 		virtual void disableInputs(bool disabled);
+		/// Extra HUD of a roster fighter; empty here.
+		virtual void drawSpecialHUD(sf::RenderTarget &target);
+		/// The two debug texts while showDebug is set.
+		virtual void drawSpecialHUDNoReverse(sf::RenderTarget &target);
 		/// Per-match setup, left fighter first; battle is for derived classes.
 		virtual void init(BattleManager &battle, const InitData &data);
 		/// Links every slot with an id to the object battle holds under it; fails an assertion on an id it lacks.
 		virtual void resolveSubObjects(const BattleManager &battle);
+		/// Starts a win pose when the fighter has one.
+		virtual void onMatchEnd();
+		/// True while the win pose runs.
+		virtual bool matchEndUpdate();
 
 		void setOpponent(Character *other);
 
@@ -342,6 +424,20 @@ namespace Emberlattice
 		Vector2f _calcProjectilePosition(const SubObjectData &data, float dirSign);
 		/// The spawn facing, true for right.
 		bool _getProjectileDirection(const SubObjectData &data);
+
+		// Helpers of the move start rules.
+
+		// Helpers of the move selection.
+
+		// Helpers of the tick.
+
+		// Helpers of being hit.
+
+		// Helpers of blocking and parries.
+
+		// Helpers of drawing.
+
+		// Checks of the move data at load.
 
 	private:
 		// Sub-objects act for their owner: its attacker side, its hit stop and its spawns.

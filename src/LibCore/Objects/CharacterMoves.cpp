@@ -166,3 +166,13 @@ namespace Emberlattice
 			this->_fdCache.dFlag.grabInvulnerable = true;
 	}
 }
+
+// The start rules and the end of moves. Not written yet: Object's rules run.
+namespace Emberlattice
+{
+	void Character::_forceStartMove(unsigned action) { Object::_forceStartMove(action); }
+	void Character::_onMoveEnd(const FrameData &lastData) { Object::_onMoveEnd(lastData); }
+	bool Character::_canStartMove(unsigned action, const FrameData &data) { return Object::_canStartMove(action, data); }
+	void Character::_applyNewAnimFlags() { Object::_applyNewAnimFlags(); }
+	void Character::_applyMoveAttributes() { Object::_applyMoveAttributes(); }
+}

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "BattleFixture.hpp"
-#include "ScriptedObjects.hpp"
+#include "ScriptedMatch.hpp"
 
 using namespace Emberlattice;
 
@@ -17,20 +16,12 @@ namespace
 	enum : size_t { KO, START, P1WIN, P2WIN, ID, ROUND1, ROUND2, ROUND3 };
 
 	/// A match of two scripted fighters whose hit points, actions and victory the tests set.
-	class BattleRounds : public TestUtils::MatchFixture {
+	class BattleRounds : public TestUtils::ScriptedMatch {
 	protected:
-		Events events;
-		ScriptedFighter *left = nullptr;
-		ScriptedFighter *right = nullptr;
-		TestUtils::BattleProbe *battle = nullptr;
-
 		void SetUp() override
 		{
-			MatchFixture::SetUp();
-			this->left = new ScriptedFighter("L", this->events);
-			this->right = new ScriptedFighter("R", this->events);
-			this->battle = &this->startMatch(emptyStage(), TestUtils::sparringParams(this->left, this->leftIcon),
-				TestUtils::sparringParams(this->right, this->rightIcon));
+			ScriptedMatch::SetUp();
+			this->start();
 		}
 
 		/// Puts the match in the middle of a round's fight.

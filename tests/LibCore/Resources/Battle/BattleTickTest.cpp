@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
 #include "LibCore/AssertionText.hpp"
-#include "BattleFixture.hpp"
-#include "ScriptedObjects.hpp"
+#include "ScriptedMatch.hpp"
 
 using namespace Emberlattice;
 
@@ -18,46 +17,9 @@ namespace
 	using TestUtils::ScriptedPlatform;
 	using TestUtils::taggedFrame;
 
-	/// A match of two scripted fighters "L" and "R", with the scripted platforms and decorations the
-	/// test asks for, all logging into events.
-	class BattleTick : public TestUtils::MatchFixture {
+	/// A match of scripted fighters with the steps the tick tests take.
+	class BattleTick : public TestUtils::ScriptedMatch {
 	protected:
-		Events events;
-		ScriptedFighter *left = nullptr;
-		ScriptedFighter *right = nullptr;
-		TestUtils::BattleProbe *battle = nullptr;
-
-		void start(std::vector<FrameData> leftFrames = {taggedFrame(11)}, std::vector<FrameData> rightFrames = {taggedFrame(22)},
-			std::vector<std::string> platforms = {}, std::vector<std::string> decorations = {})
-		{
-			auto platformFile = TestUtils::writePlatformFile(this->context.dir, {{0, {1}}, {1, {1}}, {2, {1}}, {3, {1}}});
-			auto stage = stageWith(
-				[this, platforms, platformFile] {
-					std::vector<Platform *> result;
-
-					for (auto &name : platforms)
-						result.push_back(new ScriptedPlatform(name, this->events, platformFile));
-					return result;
-				},
-				[this, decorations] {
-					std::vector<IObject *> result;
-
-					for (auto &name : decorations) {
-						auto decoration = new ScriptedObject(name, this->events, 55);
-
-						// A decoration that would hit everybody if it were asked.
-						decoration->targets = {"L", "R", "O1", "P1"};
-						result.push_back(decoration);
-					}
-					return result;
-				});
-
-			this->left = new ScriptedFighter("L", this->events, std::move(leftFrames));
-			this->right = new ScriptedFighter("R", this->events, std::move(rightFrames));
-			this->battle = &this->startMatch(stage, TestUtils::sparringParams(this->left, this->leftIcon),
-				TestUtils::sparringParams(this->right, this->rightIcon));
-		}
-
 		/// Registers a scripted object of that name.
 		std::shared_ptr<ScriptedObject> add(const std::string &name, unsigned damage = 0)
 		{

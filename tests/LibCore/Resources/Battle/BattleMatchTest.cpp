@@ -43,6 +43,8 @@ TEST_F(BattleMatch, ADemoMatchGivesBackEveryTextureItLoadedOrReferenced)
 	EXPECT_EQ(battle.getCurrentFrame(), 200U);
 	EXPECT_EQ(battle.roundStartTimer, 140);
 	EXPECT_EQ(battle._limitAnimTimer, 200U);
+	// The tick timing keeps the last 60 ticks.
+	EXPECT_EQ(battle._tpsTimes.size(), 60U);
 	game->battleMgr.reset();
 
 	for (size_t i = 0; i < held.size(); i++) {

@@ -1,7 +1,9 @@
+#include <memory>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "BattleFixture.hpp"
+#include "LibCore/Objects/CharacterFolder.hpp"
 
 using namespace Emberlattice;
 
@@ -53,4 +55,36 @@ TEST_F(BattleMatch, ADemoMatchGivesBackEveryTextureItLoadedOrReferenced)
 	}
 	EXPECT_EQ(textureRefs(this->leftIcon), 1U);
 	EXPECT_EQ(textureRefs(this->rightIcon), 1U);
+}
+
+TEST_F(BattleMatch, ADecorationWhoseBoxesCoverTheStageHitsNobody)
+{
+	// One hit box over the whole stage, a team of its own, damage and hit stop.
+	auto file = TestUtils::writeLooks(this->context.dir, {{0, 1, 300, 0, {
+		{"hit_boxes", {{{"left", -2000}, {"top", -2000}, {"width", 4000}, {"height", 4000}}}},
+		{"damage", 500}, {"hit_opponent_hit_stop", 12},
+	}}});
+	StageObject *decoration = nullptr;
+	auto stage = stageWith([] { return std::vector<Platform *>{}; }, [&] {
+		nlohmann::json entry = {{"framedata", file}, {"action", 0}, {"x", 500}, {"y", 0}, {"team", 7}, {"dir", true}};
+
+		decoration = new StageObject(entry);
+		return std::vector<IObject *>{decoration};
+	});
+	auto probe = [](unsigned index) {
+		return new TestUtils::CharacterProbe(index, "assets/characters/sparring", {}, std::make_shared<ScriptedInput>(std::vector<ScriptedInput::Row>{}));
+	};
+	auto left = probe(0);
+	auto right = probe(1);
+	auto &battle = this->startMatch(stage, TestUtils::sparringParams(left, this->leftIcon), TestUtils::sparringParams(right, this->rightIcon));
+
+	for (int frame = 0; frame < 30; frame++)
+		battle._gameUpdate();
+	// Asked directly it would hit both fighters; the match never asks it.
+	EXPECT_TRUE(decoration->hits(*left));
+	EXPECT_TRUE(decoration->hits(*right));
+	for (auto chr : {left, right}) {
+		EXPECT_EQ(chr->_hp, chr->_baseHp);
+		EXPECT_EQ(chr->_hitStop, 0);
+	}
 }

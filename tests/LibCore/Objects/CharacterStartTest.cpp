@@ -865,12 +865,13 @@ TEST_F(CharacterStartTest, MovesPayTheirManaEveryTickAndDoubleGravityDoublesTheF
 	for (bool crouch : {false, true}) {
 		SCOPED_TRACE(crouch);
 		costly.dFlag.crouch = crouch;
-		chr->_mana = 5;
+		chr->_mana = 6;
 		chr->_forceStartMove(100);
-		chr->play();
-		chr->play();
+		// The last 2 still pays.
+		for (int tick = 0; tick < 3; tick++)
+			chr->play();
 		EXPECT_EQ(chr->_action, 100U);
-		EXPECT_EQ(chr->_mana, 1);
+		EXPECT_EQ(chr->_mana, 0);
 		chr->play();
 		EXPECT_EQ(chr->_action, crouch ? 2U : 0U);
 		EXPECT_EQ(chr->_mana, 0);

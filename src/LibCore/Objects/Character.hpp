@@ -263,9 +263,13 @@ namespace Emberlattice
 	protected:
 		/// Lands on platforms unless down is held on one; a fighter never lands while rising.
 		void _checkPlatforms(Vector2f oldPos) override;
-		/// Starts the move with the fighter's bookkeeping for its family.
+		/// Starts the move with the fighter's bookkeeping for its family; a stance reached out of a fall
+		/// becomes the landing. Requires the opponent linked. Fails an assertion, changing nothing, on an
+		/// action without a move; throws std::out_of_range when the current action has no move or the
+		/// new move no first frame.
 		void _forceStartMove(unsigned action) override;
-		/// Ends a block: the next block, a tech, a landing or back to neutral.
+		/// Ends a block: the next block, a tech, a landing or back to neutral. Fails an assertion when
+		/// the rule needs block 1 of a single-block move.
 		void _onMoveEnd(const FrameData &lastData) override;
 		/// The start rules of the fighter (cancels, costs, cooldowns, limits) given the move's first frame.
 		bool _canStartMove(unsigned action, const FrameData &data) override;
@@ -426,6 +430,19 @@ namespace Emberlattice
 		bool _getProjectileDirection(const SubObjectData &data);
 
 		// Helpers of the move start rules.
+		/// The counters a start of action out of oldAction changes for its family; true when the
+		/// start resets the combo taken (hit, knockdown and air tech starts keep it).
+		bool _applyStartBookkeeping(unsigned action, unsigned oldAction);
+		/// Clears the combo this fighter is taking; ground techs keep the limit effects.
+		void _resetCombo(unsigned action);
+		/// Whether action may start from the current move when no cancel allows it.
+		bool _canStartByGeneralRule(unsigned action);
+		/// Moves to block 1 of the current move; fails an assertion when the move has one block.
+		void _enterBlockOne();
+		/// Back to falling, crouching or idle after a block ending in lastData, or the block again.
+		void _toNeutral(const FrameData &lastData);
+		/// Leaves a knockdown: a neutral, forward or backward tech by the limits, the dummy and the inputs.
+		void _tech();
 
 		// Helpers of the move selection.
 

@@ -432,6 +432,17 @@ namespace Emberlattice
 		// Helpers of the tick.
 
 		// Helpers of being hit.
+		/// The element effect the attack leaves on this fighter; chr is the attacker when it is a fighter.
+		void _applyHitEffect(const Character *chr, const FrameData &data);
+		/// Whether the attack gets through the armours of f, this fighter's frame before the hit.
+		bool _isHitThrough(const DefensiveFlags &f, const FrameData &data) const;
+		/// Launches this fighter at speed (authored facing right) into its ground or air hit; crouching
+		/// is its frame's before the hit. Returns the stun: data's hit stun on the ground, its untech in the air.
+		uint32_t _launch(const FrameData &data, bool crouching, Vector2i speed, bool groundSlam, bool wallSplat);
+		/// The effects of the combo limits above 99; the neutral one throws the opponent into a roman cancel.
+		void _applyLimitEffects();
+		/// The attacker's stalling measure after a hit on a fighter now in victimAction.
+		void _updateStalling(unsigned victimAction);
 
 		// Helpers of blocking and parries.
 

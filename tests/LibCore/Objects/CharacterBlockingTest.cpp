@@ -133,6 +133,7 @@ namespace
 		using Projectile::_dir;
 		using Projectile::_hitStop;
 		using Projectile::_position;
+		using Projectile::_hp;
 	};
 
 	/// The basic sounds the voices played since the last take(), by id; 0 for any other sound.
@@ -1009,6 +1010,7 @@ TEST_F(CharacterBlockingTest, AWinningParryReflectsAProjectileAndAnEvenOneOnlyBl
 
 		projectile._computeFrameDataCache();
 		projectile._speed = {6, 0};
+		projectile._hp = 7;
 		this->defender->standOn(c.parry);
 		this->keys->hold("");
 		this->defender->_blockMove(&projectile, *projectile.getCurrentFrameData());
@@ -1016,6 +1018,8 @@ TEST_F(CharacterBlockingTest, AWinningParryReflectsAProjectileAndAnEvenOneOnlyBl
 		// No element effect on a projectile, whatever the parry.
 		EXPECT_EQ(this->attacker->_hp, 10000);
 		EXPECT_EQ(this->attacker->_mana, 5000);
+		EXPECT_EQ(projectile._hp, 7);
+		EXPECT_FALSE(this->defender->_forcedCounterHit);
 		EXPECT_EQ(this->defender->_position.x, 540);
 		EXPECT_EQ(projectile._position.x, 520);
 		EXPECT_EQ(projectile._team, c.teamAfter);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include "LibCore/Inputs/IInput.hpp"
 #include "LibCore/Objects/Characters/Projectile.hpp"
-#include "LibCore/Resources/Assets/SoundManagerProbe.hpp"
+#include "LibCore/Resources/Assets/SoundLog.hpp"
 #include "CharacterFolder.hpp"
 #include "TestBattleManager.hpp"
 #include "TestObject.hpp"
@@ -134,33 +134,6 @@ namespace
 		using Projectile::_hitStop;
 		using Projectile::_position;
 		using Projectile::_hp;
-	};
-
-	/// The basic sounds the voices played since the last take(), by id; 0 for any other sound.
-	class SoundLog {
-	private:
-		unsigned _next;
-
-	public:
-		SoundLog() : _next(SoundManagerProbe::nextVoice(game->soundMgr)) {}
-
-		std::vector<unsigned> take()
-		{
-			std::vector<unsigned> result;
-			unsigned end = SoundManagerProbe::nextVoice(game->soundMgr);
-
-			for (unsigned voice = this->_next; voice != end; voice = (voice + 1) % SoundManager::VOICE_COUNT) {
-				auto buffer = SoundManagerProbe::voiceBuffer(game->soundMgr, voice);
-				unsigned id = 0;
-
-				for (unsigned candidate = BASICSOUND_MENU_MOVE; candidate <= BASICSOUND_INSTALL_START; candidate++)
-					if (game->soundMgr.isLoaded(candidate) && buffer == SoundManagerProbe::soundBuffer(game->soundMgr, candidate))
-						id = candidate;
-				result.push_back(id);
-			}
-			this->_next = end;
-			return result;
-		}
 	};
 
 	/// An attack as a case writes it: its height flags and its element bits ("v", "s", "m" in any mix).

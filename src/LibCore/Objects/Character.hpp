@@ -445,6 +445,13 @@ namespace Emberlattice
 		void _updateStalling(unsigned victimAction);
 
 		// Helpers of blocking and parries.
+		/// Holds the input pointing away from the opponent (left at the same x); false without a device or an opponent.
+		bool _holdsBack() const;
+		/// Starts the neutral block of the stance: airborne, else crouching or standing.
+		void _startBlockAction(bool crouching);
+		/// A winning or even parry's refill, which ends a running break; the temporary guard shrinks to
+		/// what still fits under the maximum.
+		void _refillGuard(uint32_t amount);
 
 		// Helpers of drawing.
 

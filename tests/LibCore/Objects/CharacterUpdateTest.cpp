@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,15 @@ namespace
 			this->_actionBlock = block;
 			this->_animation = 0;
 			this->_animationCtr = 0;
+		}
+
+		/// Frame 0 of block of action, held there for 50 ticks, at rest at (500, y).
+		void place(unsigned action, float y, unsigned block = 0)
+		{
+			this->put(action, block);
+			this->frame(action, block).duration = 50;
+			this->_position = {500, y};
+			this->_speed = {0, 0};
 		}
 
 		/// One update as the battle runs it.
@@ -565,11 +575,8 @@ TEST_F(CharacterUpdateTest, StunEndsIntoTheRightStance)
 
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.name);
-		this->left.put(c.action);
+		this->left.place(c.action, c.y);
 		this->left.frame(c.action).dFlag.crouch = c.crouchFrame;
-		this->left.frame(c.action).duration = 50;
-		this->left._position = {500, c.y};
-		this->left._speed = {0, 0};
 		this->left._limit = {0, 0, c.limit, 0};
 		this->left._blockStun = 1;
 		this->left.tick();
@@ -635,10 +642,7 @@ TEST_F(CharacterUpdateTest, KnockdownTransitionsAndGrabInvulnerability)
 
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.action);
-		this->left.put(c.action);
-		this->left.frame(c.action).duration = 50;
-		this->left._position = {500, c.y};
-		this->left._speed = {0, 0};
+		this->left.place(c.action, c.y);
 		this->left._grabInvul = c.grabInvul;
 		this->left._blockStun = 20;
 		this->left.tick();
@@ -671,10 +675,7 @@ TEST_F(CharacterUpdateTest, DashRunsWhileItsDirectionIsHeld)
 		SCOPED_TRACE(std::to_string(c.action) + c.keys + std::to_string(c.facingRight));
 		this->left.hold({{5, c.keys}});
 		this->left.face(c.facingRight);
-		this->left.put(c.action, 1);
-		this->left.frame(c.action, 1).duration = 50;
-		this->left._position = {500, c.y};
-		this->left._speed = {0, 0};
+		this->left.place(c.action, c.y, 1);
 		this->left.tick();
 		EXPECT_EQ(this->left._actionBlock, c.blockAfter);
 		EXPECT_EQ(this->left._animation, 0);
@@ -701,14 +702,9 @@ TEST_F(CharacterUpdateTest, LandCancelEndsOrAdvancesTheMove)
 
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.name);
-		auto &frame = this->left.frame(c.action, c.block);
-
-		frame.dFlag.landCancel = true;
-		frame.dFlag.airborne = c.airborneFrame;
-		frame.duration = 50;
-		this->left.put(c.action, c.block);
-		this->left._position = {500, c.y};
-		this->left._speed = {0, 0};
+		this->left.place(c.action, c.y, c.block);
+		this->left.frame(c.action, c.block).dFlag.landCancel = true;
+		this->left.frame(c.action, c.block).dFlag.airborne = c.airborneFrame;
 		this->left.tick();
 		EXPECT_EQ(this->left._action, c.actionAfter);
 		EXPECT_EQ(this->left._actionBlock, c.blockAfter);
@@ -733,10 +729,7 @@ TEST_F(CharacterUpdateTest, OverdriveBreaksOutOfAHitOnly)
 
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.name);
-		this->left.put(c.action);
-		this->left.frame(c.action).duration = 50;
-		this->left._position = {500, c.y};
-		this->left._speed = {0, 0};
+		this->left.place(c.action, c.y);
 		this->left._blockStun = 20;
 		this->left._specialInputs._an = c.neutral;
 		this->left.tick();
@@ -786,9 +779,7 @@ TEST_F(CharacterUpdateTest, TurningAndTheLimitEffectCountdown)
 	};
 	for (auto c : {Countdown{0, 0x31, 0x21}, Countdown{0, 0x01, 0x01}, Countdown{29, 0x31, 0x31}, Countdown{41, 0x32, 0x32}, Countdown{47, 0x34, 0x34}, Countdown{50, 0x34, 0x24}}) {
 		SCOPED_TRACE(c.action);
-		this->left.put(c.action);
-		this->left.frame(c.action).duration = 50;
-		this->left._position = {500, c.action == 47 ? 300.f : 0.f};
+		this->left.place(c.action, c.action == 47 ? 300.f : 0.f);
 		this->left._blockStun = 20;
 		this->left._limitEffects = c.before;
 		this->left.tick();
@@ -1042,3 +1033,77 @@ TEST_F(CharacterUpdateTest, WinPosesComeFromTheMovesPresent)
 	EXPECT_EQ(ticks, length);
 	EXPECT_EQ(this->left._animation + this->left._animationCtr, 0);
 }
+
+namespace
+{
+	// Walks, a dash, jumps, a 5n, a 236n projectile and a drop through a platform.
+	const std::vector<ScriptedInput::Row> leftScript = {
+		{10, "5"}, {20, "6"}, {3, "5"}, {1, "6"}, {1, "5"}, {1, "6"}, {15, "5"}, {1, "8"}, {40, "5"},
+		{2, "2"}, {2, "3"}, {2, "6"}, {1, "6n"}, {30, "5"}, {1, "n"}, {20, "5"},
+	};
+	const std::vector<ScriptedInput::Row> rightScript = {
+		{20, "5"}, {1, "2"}, {1, "5"}, {1, "2"}, {30, "5"}, {20, "4"}, {1, "8"}, {40, "5"}, {1, "n"}, {40, "5"},
+	};
+
+	class MatchDeterminismTest : public TestUtils::BattleFixture, public testing::WithParamInterface<int> {
+	protected:
+		std::shared_ptr<ScriptedInput> leftInput = std::make_shared<ScriptedInput>(leftScript);
+		std::shared_ptr<ScriptedInput> rightInput = std::make_shared<ScriptedInput>(rightScript);
+		TickProbe left{0, folder, {}, leftInput};
+		TickProbe right{1, folder, {}, rightInput};
+		std::unique_ptr<TestUtils::MatchDriver> driver;
+
+		void SetUp() override
+		{
+			BattleFixture::SetUp();
+			this->driver = std::make_unique<TestUtils::MatchDriver>(
+				*this->battle, this->left, this->right,
+				TestUtils::MatchDriver::initData(folder + "/chr.json", true),
+				TestUtils::MatchDriver::initData(folder + "/chr.json", false)
+			);
+			game->battleRandom.seed(77);
+			// The right fighter starts on a platform it drops through.
+			this->battle->_platforms.push_back(TestUtils::makePlatform(this->context.dir, 200, 100, 60, {800, 60}));
+			this->right._position.y = 60;
+			// Both fidget early, so the windows hold battle random draws too.
+			this->left._timeSinceIdle = 590;
+			this->right._timeSinceIdle = 585;
+			this->driver->startRound();
+			this->left._computeFrameDataCache();
+			this->right._computeFrameDataCache();
+		}
+	};
+}
+
+TEST_P(MatchDeterminismTest, RestoredMatchReplaysByteForByte)
+{
+	constexpr int window = 60;
+	int saveAt = GetParam();
+
+	for (int i = 0; i < saveAt; i++)
+		this->driver->tick();
+
+	auto saved = this->driver->save();
+	std::vector<TestUtils::MatchDriver::Snapshot> first;
+
+	for (int i = 0; i < window; i++) {
+		this->driver->tick();
+		first.push_back(this->driver->save());
+	}
+	ASSERT_NE(first.back().image, saved.image);
+
+	this->driver->restore(saved);
+	this->leftInput->seek(saveAt);
+	this->rightInput->seek(saveAt);
+	ASSERT_EQ(this->driver->save().image, saved.image);
+	for (int i = 0; i < window; i++) {
+		this->driver->tick();
+
+		auto again = this->driver->save();
+
+		ASSERT_EQ(again.random.count, first[i].random.count) << "frame " << saveAt + i + 1;
+		ASSERT_EQ(again.image, first[i].image) << "frame " << saveAt + i + 1;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedFrames, MatchDeterminismTest, testing::Values(0, 25, 50, 90));

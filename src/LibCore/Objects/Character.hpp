@@ -430,6 +430,15 @@ namespace Emberlattice
 		// Helpers of the move selection.
 
 		// Helpers of the tick.
+		/// Landing bookkeeping: air budgets, landing lags, knockdowns and guard exits; only when grounded.
+		void _processGroundedEvents();
+		/// The anti-stalling meter from the move towards or away from the opponent, with its mana drain.
+		/// Requires an opponent.
+		void _processStallingFactor();
+		/// Goes to frame 0 of block of the current move, as a new frame.
+		void _enterBlock(unsigned block);
+		/// Rebuilds both debug texts from the state and the current frame.
+		void _updateDebugTexts();
 
 		// Helpers of being hit.
 		/// The element effect the attack leaves on this fighter; chr is the attacker when it is a fighter.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include "LibCore/Inputs/ScriptedInput.hpp"
 #include "LibCore/Objects/Characters/Projectile.hpp"
+#include "LibCore/Resources/Assets/SoundLog.hpp"
 #include "CharacterFolder.hpp"
 #include "PlatformFile.hpp"
 #include "TestObject.hpp"
@@ -639,7 +640,11 @@ TEST_F(CharacterHitsTest, CounterHitsByFlagModeParryAndArmour)
 		data.oFlag.canCounterHit = c.canCounterHit;
 		data.oFlag.grab = c.grab;
 		data.oFlag.groundSlamCH = true;
+
+		SoundLog sounds;
+
 		this->victim->getHitBy(*this->attacker, data);
+		EXPECT_EQ(sounds.take(), c.counter ? std::vector<unsigned>{BASICSOUND_COUNTER_HIT} : std::vector<unsigned>{});
 		EXPECT_EQ(this->victim->_counter, c.counter);
 		EXPECT_EQ(this->victim->_hp, 10000 - c.damage);
 		EXPECT_EQ(this->victim->_blockStun, c.stun);
@@ -930,7 +935,11 @@ TEST_F(CharacterHitsTest, ManaCrushLeavesATenthAndStunsOnTheGroundOrInTheAir)
 		this->victim->in(c.stance);
 		this->victim->_maxMana = 105;
 		this->victim->_mana = 90;
+
+		SoundLog sounds;
+
 		this->victim->_manaCrush();
+		EXPECT_EQ(sounds.take(), std::vector<unsigned>{BASICSOUND_GUARD_BREAK});
 		EXPECT_EQ(this->victim->_mana, 10.0f);
 		EXPECT_EQ(this->victim->_action, c.action);
 		EXPECT_EQ(this->victim->_blockStun, c.stun);

@@ -253,6 +253,8 @@ TEST_F(CharacterSelectionTest, NormalFallbacksTakeTheFirstMoveTheMapHolds)
 		{{102}, "5n", {102}, {102}, true},
 		{{}, "5n", {}, {}, false},
 		{{}, "9n", {}, {102, 101}, false},
+		// Down order 3X before 6X, neutral order 6X before 3X.
+		{{101, 103}, "2n", {}, {103, 101}, false},
 		// A fighter without 5n answers a neutral n with its 2n.
 		{{104}, "4n", {104}, {104}, true},
 	};
@@ -355,6 +357,34 @@ TEST_F(CharacterSelectionTest, TheFirstStartedCandidateEndsTheList)
 		EXPECT_TRUE(this->chr._executeGroundMoves(keys("5n")));
 		EXPECT_EQ(this->chr.tried, row.tried);
 		EXPECT_EQ(this->chr._action, row.tried.back());
+	}
+}
+
+TEST_F(CharacterSelectionTest, RomanCancelThenParryThenNormals)
+{
+	struct Case {
+		bool air;
+		std::vector<unsigned> tried;
+	};
+	const std::vector<Case> table = {
+		// Roman cancel, neutral parry, 5n, back walk.
+		{false, {131, 61, 100, 5}},
+		// Back air tech, air roman cancel, air neutral parry, j5n.
+		{true, {49, 132, 63, 112}},
+	};
+
+	this->giveEveryNormal();
+	this->device->held.set(INPUT_A);
+	for (auto &row : table) {
+		SCOPED_TRACE(row.air);
+		this->chr.tried.clear();
+		this->chr._specialInputs._an = 1;
+		this->chr._position.y = row.air ? 100 : 0;
+		if (row.air)
+			EXPECT_FALSE(this->chr._executeAirborneMoves(keys("4n")));
+		else
+			EXPECT_TRUE(this->chr._executeGroundMoves(keys("4n")));
+		EXPECT_EQ(this->chr.tried, row.tried);
 	}
 }
 

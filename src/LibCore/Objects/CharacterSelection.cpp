@@ -10,22 +10,9 @@ namespace Emberlattice
 {
 	namespace
 	{
-		/// The motion counters of one button.
-		struct ButtonMotions {
-			unsigned long624684;
-			unsigned half624;
-			unsigned half426;
-			unsigned c28;
-			unsigned c46;
-			unsigned c64;
-			unsigned m623;
-			unsigned m421;
-			unsigned m236;
-			unsigned m214;
-		};
-
-		/// The move ids of one button's motions on the ground or in the air; 0 where there is none.
-		struct MotionIds {
+		/// One button's value per motion: its counters, or its move ids on the ground or in the
+		/// air (0 where there is none).
+		struct MotionRow {
 			unsigned long624684;
 			unsigned half624;
 			unsigned half426;
@@ -41,12 +28,12 @@ namespace Emberlattice
 		/// The buttons in the order the motion lists walk them: n, v, s, m, d, a.
 		constexpr size_t motionButtons = 6;
 
-#define EMBER_BUTTON_MOTIONS(b) ButtonMotions{ \
+#define EMBER_BUTTON_MOTIONS(b) MotionRow{ \
 	counters._624684##b, counters._624##b, counters._426##b, \
 	counters._c28##b, counters._c46##b, counters._c64##b, \
 	counters._623##b, counters._421##b, counters._236##b, counters._214##b \
 }
-		std::array<ButtonMotions, motionButtons> motionsInListOrder(const SpecialInputs &counters)
+		std::array<MotionRow, motionButtons> motionsInListOrder(const SpecialInputs &counters)
 		{
 			return {
 				EMBER_BUTTON_MOTIONS(n), EMBER_BUTTON_MOTIONS(v), EMBER_BUTTON_MOTIONS(s),
@@ -57,7 +44,7 @@ namespace Emberlattice
 
 		// Rows in the button order n, v, s, m, d, a. The a button's 421 breaks the pattern of the
 		// others, and d has no charge moves; the ids are written out rather than computed.
-		constexpr std::array<MotionIds, motionButtons> groundIds = {{
+		constexpr std::array<MotionRow, motionButtons> groundIds = {{
 			{111, 110, 109, 128, 129, 130, 108, 133, 106, 105},
 			{261, 260, 259, 278, 279, 280, 258, 283, 256, 255},
 			{211, 210, 209, 228, 229, 230, 208, 233, 206, 205},
@@ -66,7 +53,7 @@ namespace Emberlattice
 			{311, 310, 309, 328, 329, 330, 308, 307, 306, 305},
 		}};
 		// No charge moves in the air.
-		constexpr std::array<MotionIds, motionButtons> airIds = {{
+		constexpr std::array<MotionRow, motionButtons> airIds = {{
 			{123, 122, 121, 0, 0, 0, 120, 134, 118, 117},
 			{273, 272, 271, 0, 0, 0, 270, 284, 268, 267},
 			{223, 222, 221, 0, 0, 0, 220, 234, 218, 217},
@@ -89,7 +76,7 @@ namespace Emberlattice
 
 		/// The motion candidates in the list's order: long motion, half circles, charges (when
 		/// the table has them), 623/421, then 236/214, each step over the buttons in order.
-		Candidates motionCandidates(const SpecialInputs &counters, const std::array<MotionIds, motionButtons> &ids)
+		Candidates motionCandidates(const SpecialInputs &counters, const std::array<MotionRow, motionButtons> &ids)
 		{
 			Candidates result;
 			auto motions = motionsInListOrder(counters);
@@ -192,6 +179,21 @@ namespace Emberlattice
 			{&InputStruct::v, ACTION_GROUND_HIGH_VOID_PARRY, ACTION_GROUND_LOW_VOID_PARRY, ACTION_AIR_VOID_PARRY},
 		}};
 
+		/// Walks the pressed buttons n, m, s, v: each one's parry of the height (the member of
+		/// ParryButton), then the neutral one. A parry already playing counts as started.
+		template<typename Start>
+		bool tryParries(const InputStruct &input, unsigned current, unsigned ParryButton::*height, unsigned neutral, Start &&start)
+		{
+			for (auto &button : parryButtons) {
+				if (!(input.*button.field))
+					continue;
+				for (unsigned parry : {button.*height, neutral})
+					if (parry && (current == parry || start(parry)))
+						return true;
+			}
+			return false;
+		}
+
 		/// The air dash candidates of a numpad digit, in order; the last one's result is the result.
 		struct AirDashRow {
 			std::array<unsigned, 3> ids;
@@ -264,17 +266,9 @@ namespace Emberlattice
 	{
 		if (!this->_input->isPressed(INPUT_A) || horizontalOf(input, this->_dir) >= 0)
 			return false;
-		for (auto &button : parryButtons) {
-			if (!(input.*button.field))
-				continue;
-			for (unsigned parry : {button.air, static_cast<unsigned>(ACTION_AIR_NEUTRAL_PARRY)}) {
-				if (!parry)
-					continue;
-				if (this->_action == parry || this->_startMove(parry))
-					return true;
-			}
-		}
-		return false;
+		return tryParries(input, this->_action, &ParryButton::air, ACTION_AIR_NEUTRAL_PARRY, [this](unsigned action) {
+			return this->_startMove(action);
+		});
 	}
 
 	bool Character::_executeAirJump(const InputStruct &input)
@@ -310,17 +304,9 @@ namespace Emberlattice
 		bool low = input.verticalAxis < 0;
 		unsigned neutral = low ? ACTION_GROUND_LOW_NEUTRAL_PARRY : ACTION_GROUND_HIGH_NEUTRAL_PARRY;
 
-		for (auto &button : parryButtons) {
-			if (!(input.*button.field))
-				continue;
-			for (unsigned parry : {low ? button.low : button.high, neutral}) {
-				if (!parry)
-					continue;
-				if (this->_action == parry || this->_startMove(parry))
-					return true;
-			}
-		}
-		return false;
+		return tryParries(input, this->_action, low ? &ParryButton::low : &ParryButton::high, neutral, [this](unsigned action) {
+			return this->_startMove(action);
+		});
 	}
 
 	bool Character::_executeGroundJump(const InputStruct &input)

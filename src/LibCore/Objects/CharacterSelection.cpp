@@ -413,38 +413,28 @@ namespace Emberlattice
 
 	bool Character::_executeAirborneMoves(const InputStruct &input)
 	{
-		if (this->_executeAirTech(input))
-			return true;
-		if (this->_tryMotionMoves(true))
-			return true;
-		if (this->_specialInputs._an > 0 && this->_startMove(ACTION_AIR_ROMAN_CANCEL))
-			return true;
-		if (this->_executeAirParry(input))
-			return true;
-		if (this->_tryNormals(input, true))
-			return true;
-		if (this->_executeAirDashes(input))
-			return true;
-		return this->_executeAirJump(input);
+		// Each step ends the list once it started a move.
+		return
+			this->_executeAirTech(input) ||
+			this->_tryMotionMoves(true) ||
+			(this->_specialInputs._an > 0 && this->_startMove(ACTION_AIR_ROMAN_CANCEL)) ||
+			this->_executeAirParry(input) ||
+			this->_tryNormals(input, true) ||
+			this->_executeAirDashes(input) ||
+			this->_executeAirJump(input);
 	}
 
 	bool Character::_executeGroundMoves(const InputStruct &input)
 	{
-		if (this->_tryMotionMoves(false))
-			return true;
-		if (this->_specialInputs._an > 0 && this->_startMove(ACTION_ROMAN_CANCEL))
-			return true;
-		if (this->_executeGroundParry(input))
-			return true;
-		if (this->_tryNormals(input, false))
-			return true;
-		if (this->_executeGroundJump(input))
-			return true;
-		if (this->_executeGroundDashes(input))
-			return true;
-		if (this->_executeCrouch(input))
-			return true;
-		return this->_executeWalking(input);
+		return
+			this->_tryMotionMoves(false) ||
+			(this->_specialInputs._an > 0 && this->_startMove(ACTION_ROMAN_CANCEL)) ||
+			this->_executeGroundParry(input) ||
+			this->_tryNormals(input, false) ||
+			this->_executeGroundJump(input) ||
+			this->_executeGroundDashes(input) ||
+			this->_executeCrouch(input) ||
+			this->_executeWalking(input);
 	}
 
 	void Character::_tryInstall()

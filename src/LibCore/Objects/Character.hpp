@@ -432,6 +432,19 @@ namespace Emberlattice
 		bool _getProjectileDirection(const SubObjectData &data);
 
 		// Helpers of the move start rules.
+		/// The counters a start of action out of oldAction changes for its family; true when the
+		/// start resets the combo taken (hit, knockdown and air tech starts keep it).
+		bool _applyStartBookkeeping(unsigned action, unsigned oldAction);
+		/// Clears the combo this fighter is taking; ground techs keep the limit effects.
+		void _resetCombo(unsigned action);
+		/// Whether action may start from the current move when no cancel allows it.
+		bool _canStartByGeneralRule(unsigned action);
+		/// Moves to block 1 of the current move; fails an assertion when the move has one block.
+		void _enterBlockOne();
+		/// Back to falling, crouching or idle after a block ending in lastData, or the block again.
+		void _toNeutral(const FrameData &lastData);
+		/// Leaves a knockdown: a neutral, forward or backward tech by the limits, the dummy and the inputs.
+		void _tech();
 
 		// Helpers of the move selection.
 		/// The ascend+button install when a macro counter is armed during an attack that is no

@@ -8,9 +8,11 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "LibCore/Inputs/IInput.hpp"
+#include "LibCore/Inputs/ScriptedInput.hpp"
 #include "LibCore/Objects/Characters/Projectile.hpp"
 #include "LibCore/Resources/Assets/SoundLog.hpp"
 #include "CharacterFolder.hpp"
+#include "LibCore/Objects/MatchDriver.hpp"
 #include "TestBattleManager.hpp"
 #include "TestObject.hpp"
 
@@ -426,6 +428,9 @@ TEST_F(CharacterBlockingTest, BlocksWrongBlocksLandsOrGuardsPassively)
 		EXPECT_EQ(this->defender->hitsTaken, c.outcome == HIT ? 1U : 0U);
 		EXPECT_EQ(this->defender->_guardBar, blocked && !c.guardCooldown ? bar - GUARD_DAMAGE : bar);
 		if (c.outcome == HIT) {
+			// The hit lands in full: the first hit of a combo on a frame that is not crouching.
+			EXPECT_TRUE(Character::isHitAction(this->defender->_action)) << this->defender->_action;
+			EXPECT_EQ(this->defender->_hp, 10000 - DAMAGE);
 			EXPECT_EQ(std::count(played.begin(), played.end(), unsigned(BASICSOUND_BLOCK)), 0);
 			EXPECT_EQ(std::count(played.begin(), played.end(), unsigned(BASICSOUND_WRONG_BLOCK)), 0);
 			continue;
@@ -500,8 +505,11 @@ TEST_F(CharacterBlockingTest, ALaterParryFrameBlocksWithTheAttacksStunOrLetsTheH
 		this->defender->_blockMove(this->attacker, this->attack(c.attack));
 		EXPECT_EQ(this->defender->hitsTaken, c.lands ? 1U : 0U);
 		EXPECT_EQ(this->defender->_guardBar, bar);
-		if (c.lands)
+		if (c.lands) {
+			EXPECT_TRUE(Character::isHitAction(this->defender->_action)) << this->defender->_action;
+			EXPECT_EQ(this->defender->_hp, 10000 - DAMAGE);
 			continue;
+		}
 		EXPECT_EQ(this->defender->_action, c.newAction);
 		EXPECT_EQ(this->defender->_blockStun, BLOCK_STUN);
 		EXPECT_EQ(this->sounds.take(), std::vector<unsigned>{BASICSOUND_BLOCK});
@@ -932,7 +940,7 @@ TEST_F(CharacterBlockingTest, AMatterParryDrainsOnlyTheOtherSidesFighterAndCrush
 		{&otherSide, true, 5000, 5000 - 2100, 0},
 		{&ownSide, true, 5000, 5000, 0},
 		{this->attacker, true, 2100, 0, 0},
-		{this->attacker, true, 2000, -100, 1},
+		{this->attacker, true, 2000, 0, 1},
 	};
 
 	for (auto &c : cases) {
@@ -941,9 +949,9 @@ TEST_F(CharacterBlockingTest, AMatterParryDrainsOnlyTheOtherSidesFighterAndCrush
 		this->attacker->_mana = c.mana;
 		this->defender->_parryMatterEffect(c.source, c.strong);
 		EXPECT_EQ(this->attacker->manaCrushes, c.crushes);
-		if (!c.crushes) {
-			EXPECT_EQ(this->attacker->_mana, c.after);
-		}
+		// A crush leaves a tenth of the maximum and knocks the fighter into a hit.
+		EXPECT_EQ(this->attacker->_mana, c.crushes ? 10500 / 10 : c.after);
+		EXPECT_EQ(Character::isHitAction(this->attacker->_action), c.crushes != 0);
 	}
 }
 
@@ -1112,5 +1120,47 @@ TEST_F(CharacterBlockingTest, AParryFrameWithoutOneElementGuardIsAnInternalError
 				"data->dFlag.neutralBlock + data->dFlag.voidBlock + data->dFlag.spiritBlock + data->dFlag.matterBlock == 1"
 			), std::string::npos) << e.what();
 		}
+	}
+}
+
+TEST_F(CharacterBlockingTest, AHeldBackBlocksAFiredAttackThroughTheWholeMatchTick)
+{
+	struct Case {
+		const char *keys;
+		bool blocks;
+		uint16_t hp;
+		uint32_t guard;
+	};
+	const Case cases[] = {
+		{"6", true, 10000 - CHIP, 6000 - GUARD_DAMAGE},
+		{"", false, 10000 - DAMAGE, 6000},
+		{"4", false, 10000 - DAMAGE, 6000},
+	};
+
+	for (auto &c : cases) {
+		SCOPED_TRACE(c.keys);
+		this->newDuel();
+
+		auto input = std::make_shared<ScriptedInput>(std::vector<ScriptedInput::Row>{{2, "5"}, {1, "5n"}, {40, "5"}});
+		Fighter left(0, folder, Palettes{}, input);
+		TestUtils::MatchDriver driver(*this->battle, left, *this->defender, initData(true), initData(false));
+		bool blocked = false;
+		bool hit = false;
+
+		driver.startRound();
+		left._position = {500, 0};
+		this->defender->_position = {540, 0};
+		left._computeFrameDataCache();
+		this->defender->_computeFrameDataCache();
+		this->keys->hold(c.keys);
+		for (int i = 0; i < 40; i++) {
+			driver.tick();
+			blocked |= Character::isBlockingAction(this->defender->_action);
+			hit |= Character::isHitAction(this->defender->_action);
+		}
+		EXPECT_EQ(blocked, c.blocks);
+		EXPECT_EQ(hit, !c.blocks);
+		EXPECT_EQ(this->defender->_hp, c.hp);
+		EXPECT_EQ(this->defender->_guardBar, c.guard);
 	}
 }

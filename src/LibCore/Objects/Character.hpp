@@ -286,7 +286,9 @@ namespace Emberlattice
 		// The fighter's own operations, in their slot order.
 		/// May alter the victim's private copy of the attacker's frame; empty here.
 		virtual void _mutateHitFramedata(FrameData &data) const;
+		/// Starts the first of 5X, 2X, 6X, 3X, 8X of base that the move map holds; false when none.
 		virtual bool _executeNeutralAttack(unsigned base);
+		/// Starts the first of 2X, 5X, 3X, 6X, 8X of base that the move map holds; false when none.
 		virtual bool _executeDownAttack(unsigned base);
 		/// The reversal for the current stance: 450 standing, 451 crouching, 452 airborne.
 		virtual unsigned _getReversalAction();
@@ -301,8 +303,12 @@ namespace Emberlattice
 		virtual bool _executeGroundDashes(const InputStruct &input);
 		virtual bool _executeGroundParry(const InputStruct &input);
 		virtual bool _executeGroundJump(const InputStruct &input);
+		/// With down held: true when the fighter is crouching or crouched afterwards.
 		virtual bool _executeCrouch(const InputStruct &input);
+		/// With a horizontal direction: tries the walk and returns true even when it was refused.
 		virtual bool _executeWalking(const InputStruct &input);
+		/// The practice dummy's choice (a Game::random draw for the random one), then the buttoned
+		/// direction; the start rules let it through only while the fighter may tech.
 		virtual bool _executeAirTech(const InputStruct &input);
 		/// The tick's move decision from the input sample; the caller ignores the result.
 		virtual bool _processInput(InputStruct input);
@@ -445,12 +451,47 @@ namespace Emberlattice
 		void _tech();
 
 		// Helpers of the move selection.
+		/// The ascend+button install when a macro counter is armed during an attack that is no
+		/// overdrive, with the mana for it: one install (void over spirit over matter), the macro
+		/// counters locked, the a buffer cleared, the mana paid.
+		void _tryInstall();
+		/// The motion candidates of the ground or air list in their order, until one starts.
+		bool _tryMotionMoves(bool airborne);
+		/// The normals of the buffered attack buttons in their order, by the input's direction.
+		bool _tryNormals(const InputStruct &input, bool airborne);
 
 		// Helpers of the tick.
+		/// Landing bookkeeping: air budgets, landing lags, knockdowns and guard exits; only when grounded.
+		void _processGroundedEvents();
+		/// The anti-stalling meter from the move towards or away from the opponent, with its mana drain.
+		/// Requires an opponent.
+		void _processStallingFactor();
+		/// Goes to frame 0 of block of the current move, as a new frame.
+		void _enterBlock(unsigned block);
+		/// Rebuilds both debug texts from the state and the current frame.
+		void _updateDebugTexts();
 
 		// Helpers of being hit.
+		/// The element effect the attack leaves on this fighter; chr is the attacker when it is a fighter.
+		void _applyHitEffect(const Character *chr, const FrameData &data);
+		/// Whether the attack gets through the armours of f, this fighter's frame before the hit.
+		bool _isHitThrough(const DefensiveFlags &f, const FrameData &data) const;
+		/// Launches this fighter at speed (authored facing right) into its ground or air hit; crouching
+		/// is its frame's before the hit. Returns the stun: data's hit stun on the ground, its untech in the air.
+		uint32_t _launch(const FrameData &data, bool crouching, Vector2i speed, bool groundSlam, bool wallSplat);
+		/// The effects of the combo limits above 99; the neutral one throws the opponent into a roman cancel.
+		void _applyLimitEffects();
+		/// The attacker's stalling measure after a hit on a fighter now in victimAction.
+		void _updateStalling(unsigned victimAction);
 
 		// Helpers of blocking and parries.
+		/// Holds the input pointing away from the opponent (left at the same x); false without a device or an opponent.
+		bool _holdsBack() const;
+		/// Starts the neutral block of the stance: airborne, else crouching or standing.
+		void _startBlockAction(bool crouching);
+		/// A winning or even parry's refill, which ends a running break; the temporary guard shrinks to
+		/// what still fits under the maximum.
+		void _refillGuard(uint32_t amount);
 
 		// Helpers of drawing.
 

@@ -251,7 +251,9 @@ namespace Emberlattice
 		void _computeFrameDataCache() override;
 		/// Draws the tinted sprite, the hit and install effects, and the stun and hit-stop bars in the box view.
 		void render() const override;
-		/// One tick of the fighter: inputs, timers, move selection, playback and physics.
+		/// One tick of the fighter: inputs, timers, move selection, playback and physics. Requires an
+		/// input device and the opponent linked; throws std::out_of_range ("map::at") on a current action
+		/// without a move, and fails an assertion when a regenerated guard point breaks the guard bound.
 		void update() override;
 		/// Whether the current frame can hit other now.
 		bool hits(const IObject &other) const override;
@@ -275,6 +277,7 @@ namespace Emberlattice
 		bool _canStartMove(unsigned action, const FrameData &data) override;
 		/// The start effects of a new frame, with the ultimate and the sub-object spawns.
 		void _applyNewAnimFlags() override;
+		/// False while a double tap of down is counting, else Object's test.
 		bool _isOnPlatform() const override;
 		/// Holds hit and block stun: block 1 of a three-block stun move runs until its frame's marker
 		/// reaches the remaining stun; an air hit leaves block 0 on its first falling tick. Otherwise
@@ -325,8 +328,12 @@ namespace Emberlattice
 		virtual void _blockMove(Object *other, const FrameData &data);
 		/// Resolves a hit that is neither blocked nor absorbed.
 		virtual void _getHitByMove(Object *other, const FrameData &data);
+		/// Keeps x on the stage; at a wall, a hit fighter marked for a splat bounces into the wall slam.
 		virtual void _processWallSlams();
+		/// Keeps y between the floor and the ceiling (750); there a hit fighter marked for a slam bounces
+		/// into the ground slam; otherwise a grounded fighter stops falling.
 		virtual void _processGroundSlams();
+		/// Who holds a wall reached this tick; with the left fighter run first, each keeps its own side's wall.
 		virtual void _calculateCornerPriority();
 		/// The device's sample with the practice stance: dummyState 1 forces up, 3 forces down.
 		virtual InputStruct _getInputs();
@@ -344,7 +351,8 @@ namespace Emberlattice
 		virtual void _reduceGuard(unsigned amount, unsigned regenCooldown, bool canBreak);
 
 	public:
-		/// After the tick's hits and pushes: restun, clamp to the stage, debug texts, dead slots freed.
+		/// After the tick's hits and pushes: restun, clamp to the stage, debug texts (of any length),
+		/// dead slots freed. Throws std::out_of_range on a current action without a move.
 		virtual void postUpdate();
 		/// Rank of an attack for the cancel rules: -1 for system actions and missing moves, the first
 		/// frame's priority, 800 ultimate, 700 super or reversal, else by id (chain normals read
@@ -361,9 +369,11 @@ namespace Emberlattice
 		virtual void init(BattleManager &battle, const InitData &data);
 		/// Links every slot with an id to the object battle holds under it; fails an assertion on an id it lacks.
 		virtual void resolveSubObjects(const BattleManager &battle);
-		/// Starts a win pose when the fighter has one.
+		/// Starts one of the win poses the move map holds, chosen by one battle random draw; without a
+		/// pose nothing starts and nothing is drawn.
 		virtual void onMatchEnd();
-		/// True while the win pose runs.
+		/// Plays one tick of the win pose; false at once below the poses, and once the pose is back at
+		/// its first frame.
 		virtual bool matchEndUpdate();
 
 		void setOpponent(Character *other);

@@ -62,9 +62,9 @@ namespace Emberlattice
 			{323, 322, 321, 0, 0, 0, 320, 319, 318, 317},
 		}};
 
-		/// At most every motion of every button, the roman cancel and room to spare.
+		/// Room for every motion of every button.
 		struct Candidates {
-			std::array<unsigned, 64> ids{};
+			std::array<unsigned, motionButtons * (sizeof(MotionRow) / sizeof(unsigned))> ids{};
 			size_t count = 0;
 
 			void addIf(unsigned counter, unsigned id)

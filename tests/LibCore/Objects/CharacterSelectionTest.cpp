@@ -36,6 +36,7 @@ namespace
 		using Character::_specialInputs;
 		using Character::_inputBuffer;
 		using Character::_hasJumped;
+		using Character::_blockStun;
 		using Character::_matterInstallTimer;
 		using Character::_spiritInstallTimer;
 		using Character::_voidInstallTimer;
@@ -873,6 +874,47 @@ TEST_F(CharacterSelectionTest, TheSparringFighterAnswersThroughItsStartRules)
 		chr._action = 0;
 		for (unsigned action : row.removed)
 			chr._moves.erase(action);
+		chr._processInput(keys(row.keys));
+		EXPECT_EQ(chr._action, row.started);
+	}
+}
+
+TEST_F(CharacterSelectionTest, TheDummyTechsOutOfAnAirHitWhenTheRulesAllowIt)
+{
+	struct Case {
+		uint8_t dummy;
+		unsigned blockStun;
+		const char *keys;
+		unsigned started;
+	};
+	const std::vector<Case> table = {
+		// The dummy's choice wins over the input's up tech.
+		{2, 0, "9n", 49},
+		{0, 0, "9n", 46},
+		{0, 0, "1n", 47},
+		// The queued draw 3 picks the down tech.
+		{5, 0, "5", 47},
+		// Still in stun: no tech, and nothing else of the list leaves the air hit.
+		{2, 1, "9n", 39},
+		{0, 1, "9n", 39},
+	};
+
+	for (auto &row : table) {
+		SCOPED_TRACE(std::to_string(row.dummy) + " " + std::to_string(row.blockStun) + " " + row.keys);
+
+		SelectionProbe chr(0, "assets/characters/sparring", {}, this->device);
+		SelectionProbe opponent;
+
+		chr.recording = false;
+		chr.setOpponent(&opponent);
+		opponent.setOpponent(&chr);
+		chr.face(true);
+		chr._action = 39;
+		chr._position.y = 100;
+		chr._blockStun = row.blockStun;
+		chr.dummyAirTech = row.dummy;
+		if (row.dummy == 5)
+			game->random.queue({3});
 		chr._processInput(keys(row.keys));
 		EXPECT_EQ(chr._action, row.started);
 	}

@@ -1144,3 +1144,29 @@ TEST_F(MatchDeterminismTest, ScriptPlaysEveryKindOfMove)
 	EXPECT_TRUE(rightActions.count(4)) << "walk";
 	EXPECT_GE(game->battleRandom.serialize().count, 2U);
 }
+
+// The 236n projectile holds a slot while it lives; once it is dead the tick frees both.
+TEST_F(MatchDeterminismTest, DeadProjectileLeavesItsSlot)
+{
+	auto slotOf = [this](unsigned id) {
+		return std::find_if(this->left._subobjects.begin(), this->left._subobjects.end(), [id](auto &slot) { return slot.first == id; });
+	};
+
+	for (size_t i = 0; i < this->leftInput->length() && this->battle->_objects.empty(); i++)
+		this->driver->tick();
+	ASSERT_EQ(this->battle->_objects.size(), 1U);
+
+	auto [id, object] = this->battle->_objects[0];
+	auto slot = slotOf(id);
+
+	ASSERT_NE(slot, this->left._subobjects.end());
+	EXPECT_EQ(slot->second, object);
+	this->driver->tick();
+	EXPECT_EQ(slot->first, id);
+	object->kill();
+	this->driver->tick();
+	EXPECT_TRUE(this->battle->_objects.empty());
+	EXPECT_EQ(slot->first, 0U);
+	EXPECT_EQ(slot->second, nullptr);
+	EXPECT_EQ(object.use_count(), 1);
+}

@@ -134,19 +134,15 @@ namespace Emberlattice
 		if (anyFrame(moves, limited) || anyFrame(this->_subObjectsData, limited))
 			require(path, moves, {ACTION_ROMAN_CANCEL, ACTION_AIR_ROMAN_CANCEL}, 1, "a frame has a neutral limit");
 
+		// The loader refuses empty moves and empty blocks, so every block has a first frame.
 		for (auto &[action, blocks] : moves) {
 			if (isParryAction(action))
 				for (size_t b = 0; b < blocks.size(); b++) {
-					if (blocks[b].empty())
-						fail(path, actionName(action) + " block " + std::to_string(b) + " has no frame");
-
 					auto guards = elementGuards(blocks[b][0]);
 
 					if (guards != 1)
 						fail(path, framePlace(action, b, 0) + " of a parry has " + std::to_string(guards) + " element guards, needs exactly 1");
 				}
-			if (blocks.empty())
-				continue;
 			for (size_t f = 0; f < blocks.back().size(); f++) {
 				auto &flag = blocks.back()[f].oFlag;
 

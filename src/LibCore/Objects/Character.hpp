@@ -283,7 +283,9 @@ namespace Emberlattice
 		// The fighter's own operations, in their slot order.
 		/// May alter the victim's private copy of the attacker's frame; empty here.
 		virtual void _mutateHitFramedata(FrameData &data) const;
+		/// Starts the first of 5X, 2X, 6X, 3X, 8X of base that the move map holds; false when none.
 		virtual bool _executeNeutralAttack(unsigned base);
+		/// Starts the first of 2X, 5X, 3X, 6X, 8X of base that the move map holds; false when none.
 		virtual bool _executeDownAttack(unsigned base);
 		/// The reversal for the current stance: 450 standing, 451 crouching, 452 airborne.
 		virtual unsigned _getReversalAction();
@@ -298,8 +300,12 @@ namespace Emberlattice
 		virtual bool _executeGroundDashes(const InputStruct &input);
 		virtual bool _executeGroundParry(const InputStruct &input);
 		virtual bool _executeGroundJump(const InputStruct &input);
+		/// With down held: true when the fighter is crouching or crouched afterwards.
 		virtual bool _executeCrouch(const InputStruct &input);
+		/// With a horizontal direction: tries the walk and returns true even when it was refused.
 		virtual bool _executeWalking(const InputStruct &input);
+		/// The practice dummy's choice (a Game::random draw for the random one), then the buttoned
+		/// direction; the start rules let it through only while the fighter may tech.
 		virtual bool _executeAirTech(const InputStruct &input);
 		/// The tick's move decision from the input sample; the caller ignores the result.
 		virtual bool _processInput(InputStruct input);
@@ -427,10 +433,40 @@ namespace Emberlattice
 		bool _getProjectileDirection(const SubObjectData &data);
 
 		// Helpers of the move start rules.
+		/// The counters a start of action out of oldAction changes for its family; true when the
+		/// start resets the combo taken (hit, knockdown and air tech starts keep it).
+		bool _applyStartBookkeeping(unsigned action, unsigned oldAction);
+		/// Clears the combo this fighter is taking; ground techs keep the limit effects.
+		void _resetCombo(unsigned action);
+		/// Whether action may start from the current move when no cancel allows it.
+		bool _canStartByGeneralRule(unsigned action);
+		/// Moves to block 1 of the current move; fails an assertion when the move has one block.
+		void _enterBlockOne();
+		/// Back to falling, crouching or idle after a block ending in lastData, or the block again.
+		void _toNeutral(const FrameData &lastData);
+		/// Leaves a knockdown: a neutral, forward or backward tech by the limits, the dummy and the inputs.
+		void _tech();
 
 		// Helpers of the move selection.
+		/// The ascend+button install when a macro counter is armed during an attack that is no
+		/// overdrive, with the mana for it: one install (void over spirit over matter), the macro
+		/// counters locked, the a buffer cleared, the mana paid.
+		void _tryInstall();
+		/// The motion candidates of the ground or air list in their order, until one starts.
+		bool _tryMotionMoves(bool airborne);
+		/// The normals of the buffered attack buttons in their order, by the input's direction.
+		bool _tryNormals(const InputStruct &input, bool airborne);
 
 		// Helpers of the tick.
+		/// Landing bookkeeping: air budgets, landing lags, knockdowns and guard exits; only when grounded.
+		void _processGroundedEvents();
+		/// The anti-stalling meter from the move towards or away from the opponent, with its mana drain.
+		/// Requires an opponent.
+		void _processStallingFactor();
+		/// Goes to frame 0 of block of the current move, as a new frame.
+		void _enterBlock(unsigned block);
+		/// Rebuilds both debug texts from the state and the current frame.
+		void _updateDebugTexts();
 
 		// Helpers of being hit.
 

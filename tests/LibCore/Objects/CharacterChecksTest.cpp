@@ -304,6 +304,7 @@ TEST_F(CharacterChecksTest, ARosterClassReplacesTheEntryCheck)
 
 TEST_F(CharacterChecksTest, TheScratchFighterChecksNothing)
 {
+	// Its empty move map lacks every forced action, so any move check would have thrown here.
 	TestUtils::CharacterProbe chr;
 
 	EXPECT_TRUE(chr._moves.empty());

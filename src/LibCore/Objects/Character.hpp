@@ -264,9 +264,13 @@ namespace Emberlattice
 	protected:
 		/// Lands on platforms unless down is held on one; a fighter never lands while rising.
 		void _checkPlatforms(Vector2f oldPos) override;
-		/// Starts the move with the fighter's bookkeeping for its family.
+		/// Starts the move with the fighter's bookkeeping for its family; a stance reached out of a fall
+		/// becomes the landing. Requires the opponent linked. Fails an assertion, changing nothing, on an
+		/// action without a move; throws std::out_of_range when the current action has no move or the
+		/// new move no first frame.
 		void _forceStartMove(unsigned action) override;
-		/// Ends a block: the next block, a tech, a landing or back to neutral.
+		/// Ends a block: the next block, a tech, a landing or back to neutral. Fails an assertion when
+		/// the rule needs block 1 of a single-block move.
 		void _onMoveEnd(const FrameData &lastData) override;
 		/// The start rules of the fighter (cancels, costs, cooldowns, limits) given the move's first frame.
 		bool _canStartMove(unsigned action, const FrameData &data) override;

@@ -235,10 +235,13 @@ TEST_F(CharacterStartTest, AttacksLockTheMacroOfTheirBlock)
 	// {action, which counter is locked (0 none, 1 n, 2 m, 3 s, 4 v)}
 	const std::vector<std::pair<unsigned, int>> table = {
 		{100, 1}, {106, 1}, {124, 1}, {300, 1}, {150, 2}, {156, 2}, {200, 3}, {201, 3}, {250, 4}, {251, 4},
-		{450, 0}, {452, 0}, {400, 0}, {107, 0}, {131, 0}, {0, 0}, {8, 0},
+		{350, 0}, {367, 0}, {450, 0}, {452, 0}, {400, 0}, {107, 0}, {131, 0}, {0, 0}, {8, 0},
 	};
 	for (auto [action, locked] : table) {
 		SCOPED_TRACE(action);
+		// The d block has no move in the test fighter; give it one.
+		if (!chr->_moves.count(action))
+			chr->_moves[action] = chr->_moves.at(100);
 		chr->at(0);
 		chr->_specialInputs = {};
 		chr->_forceStartMove(action);
@@ -865,12 +868,13 @@ TEST_F(CharacterStartTest, MovesPayTheirManaEveryTickAndDoubleGravityDoublesTheF
 	for (bool crouch : {false, true}) {
 		SCOPED_TRACE(crouch);
 		costly.dFlag.crouch = crouch;
-		chr->_mana = 5;
+		chr->_mana = 6;
 		chr->_forceStartMove(100);
-		chr->play();
-		chr->play();
+		// The last 2 still pays.
+		for (int tick = 0; tick < 3; tick++)
+			chr->play();
 		EXPECT_EQ(chr->_action, 100U);
-		EXPECT_EQ(chr->_mana, 1);
+		EXPECT_EQ(chr->_mana, 0);
 		chr->play();
 		EXPECT_EQ(chr->_action, crouch ? 2U : 0U);
 		EXPECT_EQ(chr->_mana, 0);

@@ -832,6 +832,27 @@ TEST_F(CharacterHitsTest, DefendedHitsGoToTheBlockUnlessUnblockableForTheVictim)
 	}
 }
 
+TEST_F(CharacterHitsTest, AnUnblockableAttackStillMeetsArmour)
+{
+	for (bool grab : {false, true}) {
+		SCOPED_TRACE(grab ? "grab" : "unblockable");
+		this->fresh();
+		this->victim->blocking = true;
+		this->victim->_fdCache.dFlag.superarmor = true;
+
+		auto data = attack();
+
+		data.oFlag.unblockable = !grab;
+		data.oFlag.grab = grab;
+		this->victim->getHitBy(*this->attacker, data);
+		EXPECT_EQ(this->victim->blocked, 0);
+		EXPECT_EQ(this->victim->_hp, 9000);
+		// The grab goes through the armour, the unblockable attack does not.
+		EXPECT_EQ(this->victim->_action, grab ? 29U : 0U);
+		EXPECT_EQ(this->victim->_blockStun, grab ? 21U : 0U);
+	}
+}
+
 TEST_F(CharacterHitsTest, InvulnerableArmourOnlyAddsHitStopsModulo256)
 {
 	auto data = attack();

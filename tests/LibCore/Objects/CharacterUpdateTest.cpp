@@ -515,7 +515,7 @@ TEST_F(CharacterUpdateTest, LandingBookkeeping)
 		{"landing resets the jumps", 14, 0, -1, false, 0, 100, 14, 0, 0, 5},
 		{"take-off keeps the jumps", 9, 0, 5, false, 0, 100, 9, 0, 2, 5},
 		{"air tech lands in its lag", 47, 0, -1, false, 0, 100, 50, 0, 0, 5},
-		{"air dash lands hard", 18, 0, -1, false, 0, 100, 54, 0, 2, 5},
+		{"air dash lands hard", 20, 0, -1, false, 0, 100, 54, 0, 2, 5},
 		{"knocked down keeps the stun", 41, 0, -1, false, 0, 100, 41, 0, 0, 5},
 		{"air hit knocks down", 39, 0, -1, false, 0, 100, 40, 0, 2, 0},
 		{"air hit with restand", 39, 0, -1, true, 0, 100, 29, 1, 2, 5},
@@ -562,10 +562,12 @@ TEST_F(CharacterUpdateTest, StunEndsIntoTheRightStance)
 		bool crouchFrame;
 		unsigned limit;
 		unsigned actionAfter;
+		// Down is held in the crouch, or the same tick's selection stands up.
+		const char *keys = "5";
 	};
 	const Case cases[] = {
 		{"standing", 29, 0, false, 0, 0},
-		{"crouching frame", 34, 0, true, 0, 2},
+		{"crouching frame", 34, 0, true, 0, 2, "2"},
 		{"slammed on the ground, then knocked down", 52, 0, false, 0, 40},
 		{"air hit on the ground, then knocked down", 39, 0, false, 0, 40},
 		{"over the limit, then knocked down", 29, 0, false, 100, 40},
@@ -575,6 +577,7 @@ TEST_F(CharacterUpdateTest, StunEndsIntoTheRightStance)
 
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.name);
+		this->left.hold({{5, c.keys}});
 		this->left.place(c.action, c.y);
 		this->left.frame(c.action).dFlag.crouch = c.crouchFrame;
 		this->left._limit = {0, 0, c.limit, 0};
@@ -732,6 +735,7 @@ TEST_F(CharacterUpdateTest, OverdriveBreaksOutOfAHitOnly)
 		this->left.place(c.action, c.y);
 		this->left._blockStun = 20;
 		this->left._specialInputs._an = c.neutral;
+		this->left._odCooldown = 0;
 		this->left.tick();
 		EXPECT_EQ(this->left._action, c.actionAfter);
 	}
@@ -1038,7 +1042,7 @@ namespace
 {
 	// Walks, a dash, jumps, a 5n, a 236n projectile and a drop through a platform.
 	const std::vector<ScriptedInput::Row> leftScript = {
-		{10, "5"}, {20, "6"}, {3, "5"}, {1, "6"}, {1, "5"}, {1, "6"}, {15, "5"}, {1, "8"}, {40, "5"},
+		{10, "5"}, {20, "6"}, {3, "5"}, {1, "6"}, {1, "5"}, {1, "6"}, {15, "5"}, {1, "8"}, {80, "5"},
 		{2, "2"}, {2, "3"}, {2, "6"}, {1, "6n"}, {30, "5"}, {1, "n"}, {20, "5"},
 	};
 	const std::vector<ScriptedInput::Row> rightScript = {
@@ -1084,6 +1088,7 @@ TEST_P(MatchDeterminismTest, RestoredMatchReplaysByteForByte)
 		this->driver->tick();
 
 	auto saved = this->driver->save();
+	auto objectsSaved = this->battle->_objects.size();
 	std::vector<TestUtils::MatchDriver::Snapshot> first;
 
 	for (int i = 0; i < window; i++) {
@@ -1091,6 +1096,8 @@ TEST_P(MatchDeterminismTest, RestoredMatchReplaysByteForByte)
 		first.push_back(this->driver->save());
 	}
 	ASSERT_NE(first.back().image, saved.image);
+	// The projectile lives across the last save point, so its re-creation is replayed too.
+	EXPECT_EQ(objectsSaved, saveAt == 140 ? 1U : 0U);
 
 	this->driver->restore(saved);
 	this->leftInput->seek(saveAt);
@@ -1106,4 +1113,34 @@ TEST_P(MatchDeterminismTest, RestoredMatchReplaysByteForByte)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedFrames, MatchDeterminismTest, testing::Values(0, 25, 50, 90));
+INSTANTIATE_TEST_SUITE_P(SavedFrames, MatchDeterminismTest, testing::Values(0, 25, 50, 90, 125, 140));
+
+// The script really plays: walks, a dash, a jump, both attacks with the projectile, a platform drop, draws.
+TEST_F(MatchDeterminismTest, ScriptPlaysEveryKindOfMove)
+{
+	std::set<unsigned> leftActions;
+	std::set<unsigned> rightActions;
+	bool projectile = false;
+	bool rightOnPlatform = false;
+	float leftMaxX = 0;
+
+	for (size_t i = 0; i < this->leftInput->length() + 10; i++) {
+		this->driver->tick();
+		leftActions.insert(this->left._action);
+		rightActions.insert(this->right._action);
+		projectile |= !this->battle->_objects.empty();
+		rightOnPlatform |= i == 5 && this->right._position.y == 60;
+		leftMaxX = std::max(leftMaxX, this->left._position.x);
+	}
+	EXPECT_TRUE(leftActions.count(4)) << "walk";
+	EXPECT_TRUE(leftActions.count(6)) << "dash";
+	EXPECT_TRUE(leftActions.count(8)) << "jump";
+	EXPECT_TRUE(leftActions.count(106)) << "236n";
+	EXPECT_TRUE(leftActions.count(100)) << "5n";
+	EXPECT_TRUE(projectile);
+	EXPECT_GT(leftMaxX, 260);
+	EXPECT_TRUE(rightOnPlatform);
+	EXPECT_EQ(this->right._position.y, 0);
+	EXPECT_TRUE(rightActions.count(4)) << "walk";
+	EXPECT_GE(game->battleRandom.serialize().count, 2U);
+}

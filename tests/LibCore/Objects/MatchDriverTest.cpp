@@ -142,10 +142,12 @@ TEST_F(MatchDriverTest, RestoredSnapshotReplaysEveryImage)
 TEST_F(MatchDriverTest, FlashFreezesTheOtherFighterAndTheObjects)
 {
 	auto projectile = this->spawnProjectile();
+	// Every frame, whatever move the inputs start.
 	auto flash = [](DriverProbe &chr, bool on) {
-		for (auto &block : chr._moves.at(0))
-			for (auto &frame : block)
-				frame.dFlag.flash = on;
+		for (auto &[action, move] : chr._moves)
+			for (auto &block : move)
+				for (auto &frame : block)
+					frame.dFlag.flash = on;
 		chr._computeFrameDataCache();
 	};
 	struct Case {

@@ -352,8 +352,9 @@ namespace Emberlattice
 		virtual void _reduceGuard(unsigned amount, unsigned regenCooldown, bool canBreak);
 
 	public:
-		/// After the tick's hits and pushes: restun, clamp to the stage, debug texts (of any length),
-		/// dead slots freed. Throws std::out_of_range on a current action without a move.
+		/// After the tick's hits and pushes: restun, clamp to the stage, the debug texts (of any length;
+		/// only while showDebug is set, as nothing else shows them), dead slots freed. Throws
+		/// std::out_of_range on a current action without a move (while showDebug is set).
 		virtual void postUpdate();
 		/// Rank of an attack for the cancel rules: -1 for system actions and missing moves, the first
 		/// frame's priority, 800 ultimate, 700 super or reversal, else by id (chain normals read

@@ -12,4 +12,9 @@ jobs="${EMBER_JOBS:-$(nproc)}"
 if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
     cmake -S . -B "$dir" "$@"
 fi
-cmake --build "$dir" -j "$jobs"
+# EMBER_TARGETS, when set, names the only targets to build (space-separated).
+targets=()
+for target in ${EMBER_TARGETS:-}; do
+    targets+=(--target "$target")
+done
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

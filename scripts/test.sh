@@ -32,7 +32,9 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     run_ctest build-asan --repeat until-pass:2
 
 echo "== ThreadSanitizer (threading tests) =="
-./scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBER_SANITIZE=thread -DEMBER_BUILD_BENCH=OFF -DEMBER_WERROR=ON
+# Only the test programs that hold threading suites are built here.
+EMBER_TARGETS="LibCoreTests GameTests" \
+    ./scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBER_SANITIZE=thread -DEMBER_BUILD_BENCH=OFF -DEMBER_WERROR=ON
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \
     run_ctest build-tsan -L threading --no-tests=ignore
 

@@ -38,7 +38,7 @@ namespace
 
 		unsigned hp() const { return this->_hp; }
 		unsigned action() const { return this->_action; }
-		bool blocking() const { return this->_blockStun != 0; }
+		bool blocking() const { return isBlockingAction(this->_action); }
 	};
 
 	/// Plays a fixed key table, one frame per update, with the hold counts of a live device; its
@@ -189,7 +189,7 @@ namespace
 
 		unsigned hpLost() const { return this->startHp - this->left.hp() - this->right.hp(); }
 
-		/// The distinct actions both fighters were seen in and the frames spent in block stun, so a
+		/// The distinct actions both fighters were seen in and the frames spent blocking, so a
 		/// run shows that real play happened.
 		std::set<unsigned> seen;
 		uint64_t blockFrames = 0;

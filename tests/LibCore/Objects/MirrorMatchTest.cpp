@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 #include <SFML/Graphics/Image.hpp>
@@ -19,24 +18,13 @@ namespace
 {
 	const std::string folder = "assets/characters/sparring";
 
-	class MirrorProbe : public TestUtils::CharacterProbe {
-	public:
-		using CharacterProbe::CharacterProbe;
-		using Character::_blockStun;
-	};
+	using MirrorProbe = TestUtils::CharacterProbe;
 
 	// The projectile's own state.
 	struct ProjectileState : Projectile {
 		static bool isDisabled(const Projectile &p) { return p.*&ProjectileState::disabled; }
 		static uint32_t hitCount(const Projectile &p) { return p.*&ProjectileState::nbHit; }
 	};
-
-	bool isParry(unsigned action)
-	{
-		static const std::set<unsigned> parries = {26, 27, 28, 31, 32, 33, 36, 37, 38, 61, 62, 63};
-
-		return parries.count(action) != 0;
-	}
 
 	// What the match showed, so that a replay that matches is known to replay real play.
 	struct Events {
@@ -131,8 +119,8 @@ namespace
 
 			this->driver->tick();
 			events.hpLost += hp - this->left._hp - this->right._hp;
-			events.blocked = events.blocked || this->left._blockStun || this->right._blockStun;
-			events.parried = events.parried || isParry(this->left._action) || isParry(this->right._action);
+			events.blocked = events.blocked || Character::isBlockingAction(this->left._action) || Character::isBlockingAction(this->right._action);
+			events.parried = events.parried || Character::isParryAction(this->left._action) || Character::isParryAction(this->right._action);
 			events.mostProjectiles = std::max(events.mostProjectiles, this->driver->objects().size());
 			events.platformBroken = events.platformBroken || this->platform->isDestructed();
 			events.platformBack = events.platformBack || (events.platformBroken && !this->platform->isDestructed());

@@ -38,6 +38,7 @@ namespace
 
 		unsigned hp() const { return this->_hp; }
 		unsigned action() const { return this->_action; }
+		bool blocking() const { return isBlockingAction(this->_action); }
 	};
 
 	/// Plays a fixed key table, one frame per update, with the hold counts of a live device; its
@@ -84,18 +85,21 @@ namespace
 		return result;
 	}
 
-	/// A minute of varied play for one side: walks, dashes, jumps, crouches, blocks, normals,
-	/// motions and parries in runs of a few frames, drawn from a fixed seed.
+	/// A minute of varied play for one side: walks, crouches, blocks, normals, motions, parries
+	/// and the d button in runs of a few frames, drawn from a fixed seed. The walks lean forward, so the
+	/// fighters close in again after every push and fight at close range. No jumps or forward dashes:
+	/// the test fighter has no frame that turns it around, so once the two cross over they would
+	/// face the walls for the rest of the minute.
 	std::vector<std::bitset<10>> varied(unsigned seed, InputEnum forward, InputEnum back)
 	{
 		const std::vector<std::vector<std::bitset<10>>> phrases = {
 			{keys({})},
 			{keys({forward})},
+			{keys({forward}), keys({forward, INPUT_N})},
+			{keys({forward}), keys({forward, INPUT_M})},
 			{keys({back})},
 			{keys({INPUT_DOWN})},
 			{keys({INPUT_DOWN, back})},
-			{keys({INPUT_UP})},
-			{keys({INPUT_UP, forward})},
 			{keys({INPUT_N})},
 			{keys({INPUT_M})},
 			{keys({INPUT_S})},
@@ -103,15 +107,17 @@ namespace
 			{keys({INPUT_DOWN, INPUT_N})},
 			{keys({forward, INPUT_M})},
 			{keys({INPUT_D})},
-			{keys({forward}), keys({}), keys({forward})},
 			{keys({INPUT_DOWN}), keys({INPUT_DOWN, forward}), keys({forward, INPUT_V})},
 			{keys({INPUT_DOWN}), keys({INPUT_DOWN, back}), keys({back, INPUT_S})},
-			{keys({INPUT_UP}), keys({}), keys({INPUT_N})},
 		};
 		std::mt19937 random{seed};
 		std::vector<std::bitset<10>> table;
 
-		while (table.size() < MINUTE) {
+		for (size_t count = 0; table.size() < MINUTE; count++) {
+			// Every third phrase is a walk in, long enough to cross half the stage.
+			if (count % 3 == 0)
+				table.insert(table.end(), 10 + random() % 30, keys({forward}));
+
 			auto &phrase = phrases[random() % phrases.size()];
 			size_t hold = 2 + random() % 12;
 
@@ -183,14 +189,23 @@ namespace
 
 		unsigned hpLost() const { return this->startHp - this->left.hp() - this->right.hp(); }
 
-		/// The distinct actions both fighters were seen in, so a run shows that real play happened.
+		/// The distinct actions both fighters were seen in and the frames spent blocking, so a
+		/// run shows that real play happened.
 		std::set<unsigned> seen;
+		uint64_t blockFrames = 0;
+
+		/// Notes what the frame just played showed.
+		void observe()
+		{
+			this->seen.insert(this->left.action());
+			this->seen.insert(this->right.action());
+			this->blockFrames += this->left.blocking() + this->right.blocking();
+		}
 
 		void tick()
 		{
 			this->driver.tick();
-			this->seen.insert(this->left.action());
-			this->seen.insert(this->right.action());
+			this->observe();
 		}
 	};
 
@@ -209,16 +224,20 @@ namespace
 		state.counters["max_ns"] = samples.back();
 	}
 
-	/// Fails the run when the minute showed no attacks: it would time an idle tick, not a match.
+	/// Fails the run when the minute showed no attacks, no landed hit or no block: it would time
+	/// fighters apart, not a fight.
 	void reportPlay(benchmark::State &state, const Match &match, uint64_t hpLost)
 	{
 		size_t attacks = std::count_if(match.seen.begin(), match.seen.end(), [](unsigned action) { return action >= 100; });
 
 		if (attacks == 0 || match.seen.size() < 10)
 			state.SkipWithError("the minute played no attacks");
+		else if (hpLost == 0 || match.blockFrames == 0)
+			state.SkipWithError("the fighters never landed or blocked a hit");
 		state.counters["actions_seen"] = static_cast<double>(match.seen.size());
 		state.counters["attacks_seen"] = static_cast<double>(attacks);
 		state.counters["hp_lost"] = static_cast<double>(hpLost);
+		state.counters["block_frames"] = static_cast<double>(match.blockFrames);
 	}
 
 	void BM_FighterTick(benchmark::State &state)
@@ -242,7 +261,7 @@ namespace
 
 			state.SetIterationTime(time * 1e-9);
 			samples.push_back(time);
-			match.seen.insert({match.left.action(), match.right.action()});
+			match.observe();
 		}
 		hpLost += match.hpLost();
 		reportPlay(state, match, hpLost);

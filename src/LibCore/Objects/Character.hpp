@@ -455,8 +455,6 @@ namespace Emberlattice
 		void _resetCombo(unsigned action);
 		/// Whether action may start from the current move when no cancel allows it.
 		bool _canStartByGeneralRule(unsigned action);
-		/// Moves to block 1 of the current move; fails an assertion when the move has one block.
-		void _enterBlockOne();
 		/// Back to falling, crouching or idle after a block ending in lastData, or the block again.
 		void _toNeutral(const FrameData &lastData);
 		/// Leaves a knockdown: a neutral, forward or backward tech by the limits, the dummy and the inputs.
@@ -478,7 +476,8 @@ namespace Emberlattice
 		/// The anti-stalling meter from the move towards or away from the opponent, with its mana drain.
 		/// Requires an opponent.
 		void _processStallingFactor();
-		/// Goes to frame 0 of block of the current move, as a new frame.
+		/// Goes to frame 0 of block of the current move, as a new frame; fails an assertion when the
+		/// move has no such block.
 		void _enterBlock(unsigned block);
 		/// Rebuilds both debug texts from the state and the current frame.
 		void _updateDebugTexts();

@@ -6,6 +6,7 @@
 #include "LibCore/Inputs/IInput.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/Characters/SubObject.hpp"
+#include "LibCore/Objects/ObjectReach.hpp"
 #include "LibCore/Resources/Game.hpp"
 
 // Blocking, hit height, parries and guard.
@@ -13,19 +14,6 @@ namespace Emberlattice
 {
 	namespace
 	{
-		/// The attacker of a hit may be any object, whose protected state a fighter reaches only through
-		/// member pointers named from a class of its own.
-		struct Reach : Character {
-			static uint8_t &hitStop(Object &o) { return o.*&Reach::_hitStop; }
-			static uint16_t &hp(Object &o) { return o.*&Reach::_hp; }
-			static uint32_t &team(Object &o) { return o.*&Reach::_team; }
-			static Vector2f &position(Object &o) { return o.*&Reach::_position; }
-			static Vector2f &speed(Object &o) { return o.*&Reach::_speed; }
-			static bool &direction(Object &o) { return o.*&Reach::_direction; }
-			static float &dir(Object &o) { return o.*&Reach::_dir; }
-			static std::vector<Rectangle> hitBoxes(const Object &o) { return (o.*&Reach::_getModifiedHitBoxes)(); }
-		};
-
 		/// Elements of attacks and defences, with the two extra classes of attacks.
 		enum class Element { NONE, NEUTRAL, VOID, SPIRIT, MATTER };
 
@@ -207,7 +195,7 @@ namespace Emberlattice
 
 		// The defender takes the block player's hit stop: the reverse of a landed hit's pairing.
 		this->_hitStop = std::max(this->_hitStop, static_cast<uint8_t>(data.blockPlayerHitStop));
-		Reach::hitStop(*other) = std::max(Reach::hitStop(*other), static_cast<uint8_t>(data.blockOpponentHitStop));
+		ObjectReach::hitStop(*other) = std::max(ObjectReach::hitStop(*other), static_cast<uint8_t>(data.blockOpponentHitStop));
 
 		if (data.oFlag.autoHitPos) {
 			unsigned height = this->_checkHitPos(other);
@@ -280,7 +268,7 @@ namespace Emberlattice
 			this->_blockStun = data.blockStun;
 		}
 		if (data.oFlag.resetOPSpeed) {
-			double away = static_cast<double>(this->_position.x) - static_cast<double>(Reach::position(*other).x);
+			double away = static_cast<double>(this->_position.x) - static_cast<double>(ObjectReach::position(*other).x);
 
 			this->_speed.x = this->_speed.x + static_cast<float>(data.pushBlock) * (std::signbit(away) ? -1.f : 1.f);
 		} else
@@ -296,7 +284,7 @@ namespace Emberlattice
 			return 0;
 
 		auto hurtBoxes = this->_getModifiedHurtBoxes();
-		auto hitBoxes = Reach::hitBoxes(*other);
+		auto hitBoxes = ObjectReach::hitBoxes(*other);
 
 		for (auto &hurt : hurtBoxes)
 			for (auto &hit : hitBoxes) {
@@ -364,14 +352,14 @@ namespace Emberlattice
 		case ParryResult::WIN:
 			if (proj) {
 				this->_hitStop = 15;
-				if (Reach::team(*other) <= 1)
-					Reach::team(*other) = this->_team;
-				Reach::speed(*other).x = -Reach::speed(*other).x;
-				Reach::direction(*other) = !Reach::direction(*other);
-				Reach::dir(*other) = -Reach::dir(*other);
+				if (ObjectReach::team(*other) <= 1)
+					ObjectReach::team(*other) = this->_team;
+				ObjectReach::speed(*other).x = -ObjectReach::speed(*other).x;
+				ObjectReach::direction(*other) = !ObjectReach::direction(*other);
+				ObjectReach::dir(*other) = -ObjectReach::dir(*other);
 			} else
 				this->_hitStop = 20;
-			Reach::hitStop(*other) = 25;
+			ObjectReach::hitStop(*other) = 25;
 			game->soundMgr.play(BASICSOUND_BEST_PARRY);
 			if (!this->_isGrounded())
 				this->_forceStartMove(ACTION_FALLING);
@@ -391,7 +379,7 @@ namespace Emberlattice
 		case ParryResult::MISS:
 			game->soundMgr.play(BASICSOUND_BLOCK);
 			this->_hitStop = 20;
-			Reach::hitStop(*other) = 20;
+			ObjectReach::hitStop(*other) = 20;
 			this->_forceStartMove(this->_getReversalAction());
 			break;
 		}
@@ -414,10 +402,10 @@ namespace Emberlattice
 	void Character::_parryVoidEffect(Object *other, bool strong)
 	{
 		// In signed 64 bits: a blow above the attacker's hit points must not wrap, a large one not overflow.
-		int64_t hp = Reach::hp(*other);
+		int64_t hp = ObjectReach::hp(*other);
 		int64_t damage = other->getCurrentFrameData()->damage;
 
-		Reach::hp(*other) = static_cast<uint16_t>(std::max<int64_t>(1, hp - damage * 60 / 100));
+		ObjectReach::hp(*other) = static_cast<uint16_t>(std::max<int64_t>(1, hp - damage * 60 / 100));
 		this->_forcedCounterHit = strong;
 	}
 
@@ -436,11 +424,11 @@ namespace Emberlattice
 	void Character::_parrySpiritEffect(Object *other, bool strong)
 	{
 		if (strong) {
-			std::swap(this->_position, Reach::position(*other));
+			std::swap(this->_position, ObjectReach::position(*other));
 			this->_direction = !this->_direction;
 			this->_dir = -this->_dir;
 		} else {
-			Reach::speed(*other).x += this->_dir * 10;
+			ObjectReach::speed(*other).x += this->_dir * 10;
 			this->_speed.x -= 10 * this->_dir;
 		}
 	}

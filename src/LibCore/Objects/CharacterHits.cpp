@@ -6,6 +6,7 @@
 #include <string>
 #include "LibCore/Assert.hpp"
 #include "LibCore/Objects/Character.hpp"
+#include "LibCore/Objects/ObjectReach.hpp"
 #include "LibCore/Resources/Game.hpp"
 
 namespace Emberlattice
@@ -15,15 +16,6 @@ namespace Emberlattice
 		// A crouching fighter is hit at this proration, whatever the combo did before.
 		constexpr float crouchProrate = 1.15f;
 		static_assert(std::bit_cast<uint32_t>(crouchProrate) == 0x3F933333);
-
-		// The protected state of attackers and victims that are not fighters (projectiles, platforms):
-		// a member pointer formed through a subclass may be applied to any Object.
-		struct ObjectState : Object {
-			static uint8_t &hitStop(Object &object) { return object.*&ObjectState::_hitStop; }
-			static unsigned action(const Object &object) { return object.*&ObjectState::_action; }
-			static Vector2f position(const Object &object) { return object.*&ObjectState::_position; }
-			static float dir(const Object &object) { return object.*&ObjectState::_dir; }
-		};
 
 		bool isNeutralOverdrive(unsigned action)
 		{
@@ -154,7 +146,7 @@ namespace Emberlattice
 
 		if (f->dFlag.invulnerableArmor) {
 			if (attacker) {
-				auto &hitStop = ObjectState::hitStop(*attacker);
+				auto &hitStop = ObjectReach::hitStop(*attacker);
 
 				hitStop = static_cast<uint8_t>(hitStop + copy.hitPlayerHitStop);
 			}
@@ -199,8 +191,8 @@ namespace Emberlattice
 
 		if (data.snap && other)
 			this->_position = {
-				data.snap->x * ObjectState::dir(*other) + ObjectState::position(*other).x,
-				data.snap->y + ObjectState::position(*other).y
+				data.snap->x * ObjectReach::dir(*other) + ObjectReach::position(*other).x,
+				data.snap->y + ObjectReach::position(*other).y
 			};
 		this->_forcedCounterHit = false;
 		if (chr) {
@@ -225,7 +217,7 @@ namespace Emberlattice
 			if (chr)
 				chr->_hitStopCleared = true;
 			if (other)
-				ObjectState::hitStop(*other) = 0;
+				ObjectReach::hitStop(*other) = 0;
 			this->_hitStop = 0;
 		}
 
@@ -254,7 +246,7 @@ namespace Emberlattice
 			opponentHitStop = data.hitOpponentHitStop;
 		}
 		if (other) {
-			auto &hitStop = ObjectState::hitStop(*other);
+			auto &hitStop = ObjectReach::hitStop(*other);
 
 			hitStop = raisedHitStop(hitStop, playerHitStop);
 		}
@@ -377,7 +369,7 @@ namespace Emberlattice
 	{
 		auto victimChr = dynamic_cast<Character *>(&other);
 		auto victim = dynamic_cast<Object *>(&other);
-		bool victimHit = victim && isHitAction(ObjectState::action(*victim));
+		bool victimHit = victim && isHitAction(ObjectReach::action(*victim));
 
 		if (!data) {
 			this->Object::hit(other, data);

@@ -449,15 +449,12 @@ namespace Emberlattice
 		case ACTION_FALLING_TECH:
 			if (this->_actionBlock != 0)
 				return this->_toNeutral(lastData);
-			this->_enterBlockOne();
-			return this->Object::_onMoveEnd(lastData);
+			return this->_enterBlock(1);
 		default:
 			break;
 		}
-		if (this->_blockStun && this->_actionBlock == 0) {
-			this->_enterBlockOne();
-			return this->Object::_onMoveEnd(lastData);
-		}
+		if (this->_blockStun && this->_actionBlock == 0)
+			return this->_enterBlock(1);
 		if (this->_action == ACTION_KNOCKED_DOWN) {
 			// A knocked-out fighter stays down.
 			if (this->_hp == 0)
@@ -467,12 +464,6 @@ namespace Emberlattice
 		if (this->_action == ACTION_CROUCHING)
 			return this->_forceStartMove(ACTION_CROUCH);
 		this->_toNeutral(lastData);
-	}
-
-	void Character::_enterBlockOne()
-	{
-		DEBUG_ASSERT_MSG(this->_moves.at(this->_action).size() > 1, "Action " + actionToString(this->_action) + " is missing block 1");
-		this->_actionBlock = 1;
 	}
 
 	void Character::_toNeutral(const FrameData &lastData)
@@ -494,7 +485,7 @@ namespace Emberlattice
 
 		if (this->_hardKD || (this->_limitEffects & 2)) {
 			this->_forceStartMove(ACTION_NEUTRAL_TECH);
-			this->_enterBlockOne();
+			this->_enterBlock(1);
 			return;
 		}
 

@@ -106,6 +106,7 @@ namespace Emberlattice
 
 	void Character::_enterBlock(unsigned block)
 	{
+		DEBUG_ASSERT_MSG(this->_moves.at(this->_action).size() > block, "Action " + actionToString(this->_action) + " is missing block " + std::to_string(block));
 		this->_actionBlock = block;
 		this->_animation = 0;
 		this->_animationCtr = 0;

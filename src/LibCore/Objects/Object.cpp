@@ -59,6 +59,7 @@ namespace Emberlattice
 	{
 		this->_fdCacheAction = this->_action;
 		this->_fdCache = this->_liveFrame();
+		this->_fdCacheBound = true;
 		this->fdCacheValid = true;
 	}
 

@@ -77,6 +77,8 @@ namespace Emberlattice
 		float _dir = -1;
 		/// A slave copy of the current frame, which subclasses may alter after _computeFrameDataCache().
 		FrameData _fdCache;
+		/// _fdCache has mirrored a frame of _moves, whose folder and palette its restore looks sprites up in.
+		bool _fdCacheBound = false;
 		mutable Sprite _sprite;
 		/// Speed factors applied every tick of an airborne frame.
 		Vector2f _airDrag = {1, 1};

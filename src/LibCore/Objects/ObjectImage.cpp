@@ -90,6 +90,12 @@ namespace Emberlattice
 
 	void Object::restoreFromBuffer(void *data)
 	{
+		// A cache never filled (a freshly built object) has no folder: "/" + sprite would be opened,
+		// and fail, on every restore. Every frame of the object shares one folder and palette.
+		if (!this->_fdCacheBound && !this->_moves.empty() && !this->_moves.begin()->second.empty() && !this->_moves.begin()->second.front().empty()) {
+			this->_fdCache = this->_moves.begin()->second.front().front();
+			this->_fdCacheBound = true;
+		}
 		this->_fdCache.restoreFromBuffer(data);
 
 		// The frame's length is that of the image just read.

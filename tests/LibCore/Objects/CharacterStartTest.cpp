@@ -684,7 +684,7 @@ TEST_F(CharacterStartTest, BlockOneOfASingleBlockMoveFailsAnAssertion)
 		} catch (const _AssertionFailedException &e) {
 			std::string text = e.what();
 
-			EXPECT_NE(text.find("this->_moves.at(this->_action).size() > 1"), std::string::npos) << text;
+			EXPECT_NE(text.find("this->_moves.at(this->_action).size() > block"), std::string::npos) << text;
 			EXPECT_NE(text.find("Action " + Character::actionToString(action) + " is missing block 1"), std::string::npos) << text;
 		}
 	}

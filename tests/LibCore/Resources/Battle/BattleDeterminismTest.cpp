@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include "LibCore/Inputs/ScriptedInput.hpp"
 #include "LibCore/Objects/CharacterFolder.hpp"
-#include "BattleFixture.hpp"
+#include "BattleImageFixture.hpp"
 
 using namespace Emberlattice;
 
@@ -40,13 +40,7 @@ namespace
 				TestUtils::sparringParams(this->right, this->rightIcon));
 		}
 
-		std::vector<char> image() const
-		{
-			std::vector<char> bytes(this->battle->getBufferSize());
-
-			this->battle->copyToBuffer(bytes.data());
-			return bytes;
-		}
+		std::vector<char> image() const { return TestUtils::stateImage(*this->battle); }
 
 		void run(size_t frames)
 		{

@@ -35,6 +35,15 @@ namespace TestUtils
 		}
 	};
 
+	/// The state image of a battle, exactly getBufferSize bytes long.
+	inline std::vector<char> stateImage(const Emberlattice::BattleManager &battle)
+	{
+		std::vector<char> bytes(battle.getBufferSize());
+
+		battle.copyToBuffer(bytes.data());
+		return bytes;
+	}
+
 	/// The battle of the image tests, with its two fighters.
 	class ImageBattle : public BattleProbe {
 	public:
@@ -43,13 +52,7 @@ namespace TestUtils
 		ImageFighter &left() { return static_cast<ImageFighter &>(*this->_leftCharacter); }
 		ImageFighter &right() { return static_cast<ImageFighter &>(*this->_rightCharacter); }
 
-		std::vector<char> image() const
-		{
-			std::vector<char> bytes(this->getBufferSize());
-
-			this->copyToBuffer(bytes.data());
-			return bytes;
-		}
+		std::vector<char> image() const { return stateImage(*this); }
 	};
 
 	/// Sets every header field of the manager to a value of its own.

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <vector>
 #include <gtest/gtest.h>
+#include "BattleImageFixture.hpp"
 #include "ScriptedMatch.hpp"
 
 using namespace Emberlattice;
@@ -9,13 +10,7 @@ namespace
 {
 	class BattleImageRounds : public TestUtils::ScriptedMatch {
 	protected:
-		std::vector<char> image() const
-		{
-			std::vector<char> bytes(this->battle->getBufferSize());
-
-			this->battle->copyToBuffer(bytes.data());
-			return bytes;
-		}
+		std::vector<char> image() const { return TestUtils::stateImage(*this->battle); }
 
 		/// Runs the round start, knocks the fighter down and runs until the next round has begun.
 		void knockOut(TestUtils::ScriptedFighter &fighter)

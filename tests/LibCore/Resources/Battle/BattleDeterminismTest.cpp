@@ -11,13 +11,26 @@ using namespace Emberlattice;
 
 namespace
 {
-	/// Both sides walk, jump, crouch and press every button, then stand.
-	const std::vector<ScriptedInput::Row> leftScript = {
-		{30, "6"}, {10, "5"}, {5, "6n"}, {12, "2m"}, {8, "9"}, {20, "5"}, {6, "3s"}, {15, "4v"}, {4, "5a"}, {40, "6"}, {10, "2d"},
-	};
-	const std::vector<ScriptedInput::Row> rightScript = {
-		{20, "4"}, {10, "2"}, {5, "5m"}, {30, "7"}, {9, "1n"}, {25, "4"}, {3, "5s"}, {14, "6v"}, {7, "8a"}, {50, "4"},
-	};
+	/// The pattern repeated times over: both sides walk, jump, crouch and press every button.
+	std::vector<ScriptedInput::Row> repeated(const std::vector<ScriptedInput::Row> &pattern, int times)
+	{
+		std::vector<ScriptedInput::Row> rows;
+
+		for (int i = 0; i < times; i++)
+			rows.insert(rows.end(), pattern.begin(), pattern.end());
+		return rows;
+	}
+
+	// The sides close in, then trade presses of every button with a few moves between them: 160
+	// frames each, played five times, longer than any case runs.
+	const std::vector<ScriptedInput::Row> leftScript = repeated({
+		{40, "6"}, {2, "5n"}, {6, "5"}, {2, "5m"}, {6, "5"}, {2, "2s"}, {8, "5"}, {2, "6v"}, {10, "5"}, {2, "5a"}, {8, "5"},
+		{12, "6"}, {2, "2n"}, {6, "5"}, {8, "9"}, {2, "5d"}, {10, "5"}, {2, "3m"}, {8, "5"}, {20, "4"},
+	}, 5);
+	const std::vector<ScriptedInput::Row> rightScript = repeated({
+		{35, "4"}, {2, "5m"}, {7, "5"}, {2, "5n"}, {7, "5"}, {2, "2v"}, {9, "5"}, {2, "4s"}, {9, "5"}, {2, "5d"}, {9, "5"},
+		{10, "4"}, {2, "2m"}, {7, "5"}, {9, "7"}, {2, "5a"}, {10, "5"}, {2, "1n"}, {8, "5"}, {22, "6"},
+	}, 5);
 
 	/// A match of two test fighters on the full stage whose input devices the test rewinds.
 	class BattleDeterminism : public TestUtils::MatchFixture {
@@ -81,15 +94,17 @@ TEST_F(BattleDeterminism, ARestoredMatchReplaysTheSameFramesByteForByte)
 		const char *name;
 		std::function<void (BattleDeterminism &)> reach;
 		std::vector<size_t> lengths;
+		std::function<bool (BattleDeterminism &)> played;
 	};
+	auto hurt = [](BattleDeterminism &t) { return t.left->_hp < t.left->_baseHp || t.right->_hp < t.right->_baseHp; };
 	const Case cases[] = {
-		{"mid-round", [](BattleDeterminism &t) { t.run(200); }, {1, 60, 300}},
+		{"mid-round", [](BattleDeterminism &t) { t.run(200); }, {1, 60, 300}, hurt},
 		{"round end", [](BattleDeterminism &t) {
 			t.run(10);
 			t.right->_hp = 0;
 			t.run(25);
 			ASSERT_GT(t.battle->roundEndTimer, 0U);
-		}, {1, 100, 300}},
+		}, {1, 100, 300}, [](BattleDeterminism &t) { return t.battle->currentRound == 1 && t.battle->_leftHUDData.score == 1; }},
 		{"sub-objects alive", [](BattleDeterminism &t) {
 			t.run(10);
 			t.left->_subobjects[0] = t.left->_spawnSubObject(*t.battle, 0, true);
@@ -97,7 +112,7 @@ TEST_F(BattleDeterminism, ARestoredMatchReplaysTheSameFramesByteForByte)
 			t.run(3);
 			ASSERT_EQ(t.battle->_objects.size(), 2U);
 			// Both saves fall while the two live; the long run outlives them.
-		}, {1, 250}},
+		}, {1, 250}, hurt},
 	};
 
 	for (auto &c : cases) {
@@ -107,5 +122,7 @@ TEST_F(BattleDeterminism, ARestoredMatchReplaysTheSameFramesByteForByte)
 		c.reach(*this);
 		for (auto n : c.lengths)
 			this->replays(n);
+		// What the replayed frames did: hits landed, or the round ended and the next one began.
+		EXPECT_TRUE(c.played(*this));
 	}
 }

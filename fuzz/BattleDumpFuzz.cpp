@@ -1,6 +1,8 @@
 // Any bytes printed as a battle state image by a match of two demo fighters on a bare stage: the dump logs what fits and never reads past the input; a record naming a sub-object entry
 // its owner lacks ends in the owner's own exception.
 //
+// The manager draws its HUD into render textures: run it with a display (scripts/fuzz.sh gives it Xvfb).
+//
 // The corpus holds images of that match: no objects, a sub-object of each fighter, a plain object, and
 // images cut in the header, in a record header and in a sub-object.
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 #include "LibCore/AssertionFailedException.hpp"
+#include "LibCore/Color.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/Platform.hpp"
 #include "LibCore/Resources/Battle/BattleManager.hpp"
@@ -23,8 +26,10 @@ namespace
 	BattleManager::CharacterParams side(unsigned index)
 	{
 		BattleManager::CharacterParams params{};
+		std::vector<Color> icon(16 * 16, Color{200, 120, 40, 255});
 
 		params.chr = new Character(index, FIGHTER, {}, nullptr);
+		params.icon = game->textureMgr.load(icon.data(), {16, 16});
 		params.hp = 1000;
 		params.gravity = {0, -1};
 		params.maxJumps = 1;

@@ -168,10 +168,11 @@ namespace Emberlattice
 		sf::Text _text;
 		sf::Text _text2;
 		/// The hit-effect strips; each holds one texture reference, handle 0 when the image is missing.
-		Sprite _neutralEffect;
-		Sprite _matterEffect;
-		Sprite _spiritEffect;
-		Sprite _voidEffect;
+		/// Mutable as Object's sprite: drawing sets their texture rectangle and placement.
+		mutable Sprite _neutralEffect;
+		mutable Sprite _matterEffect;
+		mutable Sprite _spiritEffect;
+		mutable Sprite _voidEffect;
 		/// Not owned.
 		Character *_opponent = nullptr;
 		FrameData::ActionMap _subObjectsData;
@@ -351,8 +352,9 @@ namespace Emberlattice
 		virtual void _reduceGuard(unsigned amount, unsigned regenCooldown, bool canBreak);
 
 	public:
-		/// After the tick's hits and pushes: restun, clamp to the stage, debug texts (of any length),
-		/// dead slots freed. Throws std::out_of_range on a current action without a move.
+		/// After the tick's hits and pushes: restun, clamp to the stage, the debug texts (of any length;
+		/// only while showDebug is set, as nothing else shows them), dead slots freed. Throws
+		/// std::out_of_range on a current action without a move (while showDebug is set).
 		virtual void postUpdate();
 		/// Rank of an attack for the cancel rules: -1 for system actions and missing moves, the first
 		/// frame's priority, 800 ultimate, 700 super or reversal, else by id (chain normals read
@@ -504,8 +506,26 @@ namespace Emberlattice
 		void _refillGuard(uint32_t amount);
 
 		// Helpers of drawing.
+		/// One hit-effect strip at the sprite centre, stretched to the frame's drawn size; a strip
+		/// that failed to load (width 0) draws nothing.
+		void _renderEffect(const Vector2f &spriteCenter, Sprite &sprite) const;
+		/// The strip's current frame mapped onto every placed hit box; a missing strip draws nothing.
+		void _renderInstallEffect(Sprite &sprite) const;
 
 		// Checks of the move data at load.
+		/// The folder the play constructor read, for the messages of the checks; empty for a scratch fighter.
+		std::string _folder;
+
+		/// Throws std::invalid_argument "<framedata.json path>: <problem>" on the first move the rules
+		/// need that is missing or too short, a parry block without exactly one element guard, or a
+		/// next-block flag in an action's last block. The play constructor calls it.
+		void _checkMoves() const;
+		/// Called by init: every frame's sub-object index names an entry of the spawn table, and every
+		/// entry passes _checkSubObjectEntry. Throws std::invalid_argument with the file's path.
+		virtual void _checkSubObjects() const;
+		/// Whether the spawner can build and play the entry; a class spawning its own kinds replaces it.
+		/// Throws std::invalid_argument "<subobjects.json path>: sub-object <index>: <problem>".
+		virtual void _checkSubObjectEntry(unsigned index, const SubObjectData &data) const;
 
 	private:
 		// Sub-objects act for their owner: its attacker side, its hit stop and its spawns.

@@ -310,7 +310,10 @@ namespace Emberlattice
 			this->_blockStun = 60;
 		this->_position.x = std::clamp(this->_position.x, 0.f, 1000.f);
 		this->_position.y = std::clamp(this->_position.y, 0.f, 1000.f);
-		this->_updateDebugTexts();
+		// Formatting both texts costs more than the rest of the tick, and a rollback re-runs many ticks:
+		// they are only drawn while showDebug is set, so only then are they kept up to date.
+		if (this->showDebug)
+			this->_updateDebugTexts();
 		for (auto &[id, object] : this->_subobjects)
 			if (object && object->isDead()) {
 				id = 0;

@@ -936,6 +936,11 @@ TEST_F(CharacterUpdateTest, DebugTextsNameEverySetFlag)
 	frame.dFlag.flags = 0;
 	frame.oFlag.flags = 0;
 	this->left._computeFrameDataCache();
+	// Hidden texts are not kept up to date.
+	this->left.postUpdate();
+	EXPECT_EQ(this->left._text2.getString().toAnsiString(), "");
+	this->left.showDebug = true;
+	this->right.showDebug = true;
 	this->left.postUpdate();
 	header = this->left._text2.getString().toAnsiString();
 	EXPECT_EQ(header.substr(0, 22), "mana: 5000.00/10000\nsp");

@@ -36,7 +36,10 @@ namespace Emberlattice
 
 	/// One running match, owned by the game context and deleted through its virtual destructor,
 	/// which releases the match's characters, objects and texture handles.
-	/// Objects reach it through the game context every tick, on the battle's thread.
+	///
+	/// The constructor may run on the loading scene's thread (it uses the texture manager, which locks
+	/// itself); every other operation runs on the main thread, where objects reach the manager through
+	/// the game context every tick. The manager takes no lock and keeps no thread.
 	class BattleManager {
 	public:
 		struct HUDDataPacked;

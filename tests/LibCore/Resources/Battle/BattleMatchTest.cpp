@@ -14,7 +14,7 @@ namespace
 	using TestUtils::textureRefs;
 
 	/// Paths that a match of two test fighters on the full stage loads, among them the fighters' own.
-	const char *const sharedPaths[] = {
+	const std::vector<std::string> sharedPaths = {
 		"assets/characters/sparring/idle.png",
 		"assets/characters/sparring/attack.png",
 		"assets/effects/neutralHit.png",
@@ -29,17 +29,12 @@ namespace
 
 TEST_F(BattleMatch, ADemoMatchGivesBackEveryTextureItLoadedOrReferenced)
 {
-	std::vector<unsigned> held;
-
-	for (auto path : sharedPaths) {
-		held.push_back(game->textureMgr.load(path));
-		ASSERT_NE(held.back(), 0U) << path;
-	}
+	TestUtils::HeldTextures held(sharedPaths);
 
 	auto &battle = this->startMatch(this->fullStage(), {{30, "6"}, {10, "5"}, {5, "6n"}, {40, "4"}}, {{20, "4"}, {10, "2"}, {5, "5m"}});
 
-	for (size_t i = 0; i < held.size(); i++)
-		EXPECT_GT(textureRefs(held[i]), 1U) << sharedPaths[i];
+	for (auto count : held.counts())
+		EXPECT_GT(count, 1U);
 	EXPECT_EQ(textureRefs(this->leftIcon), 2U);
 	for (int frame = 0; frame < 200; frame++)
 		ASSERT_TRUE(battle.update());
@@ -50,10 +45,7 @@ TEST_F(BattleMatch, ADemoMatchGivesBackEveryTextureItLoadedOrReferenced)
 	EXPECT_EQ(battle._tpsTimes.size(), 60U);
 	game->battleMgr.reset();
 
-	for (size_t i = 0; i < held.size(); i++) {
-		EXPECT_EQ(textureRefs(held[i]), 1U) << sharedPaths[i];
-		game->textureMgr.remove(held[i]);
-	}
+	EXPECT_EQ(held.counts(), std::vector<unsigned>(sharedPaths.size(), 1));
 	EXPECT_EQ(textureRefs(this->leftIcon), 1U);
 	EXPECT_EQ(textureRefs(this->rightIcon), 1U);
 }
@@ -98,10 +90,7 @@ namespace
 	protected:
 		void playToTheEnd(const std::function<void (BattleManager::CharacterParams &)> &adjustRight)
 		{
-			std::vector<unsigned> held;
-
-			for (auto path : sharedPaths)
-				held.push_back(game->textureMgr.load(path));
+			TestUtils::HeldTextures held(sharedPaths);
 
 			std::vector<ScriptedInput::Row> jabs{{60, "6"}};
 
@@ -127,10 +116,7 @@ namespace
 			EXPECT_GT(battle._leftHUDData.hitCtr, 0U);
 			EXPECT_GT(battle._leftHUDData.totalDamage, 0U);
 			game->battleMgr.reset();
-			for (size_t i = 0; i < held.size(); i++) {
-				EXPECT_EQ(textureRefs(held[i]), 1U) << sharedPaths[i];
-				game->textureMgr.remove(held[i]);
-			}
+			EXPECT_EQ(held.counts(), std::vector<unsigned>(sharedPaths.size(), 1));
 			EXPECT_EQ(textureRefs(this->leftIcon), 1U);
 			EXPECT_EQ(textureRefs(this->rightIcon), 1U);
 		}

@@ -1,5 +1,8 @@
-// Any bytes printed as a battle state image by a match of two demo fighters on a bare stage: the dump logs what fits and never reads past the input; a record naming a sub-object entry
-// its owner lacks ends in the owner's own exception.
+// Any bytes printed as a battle state image by a match of two demo fighters on a bare stage: the dump
+// logs what fits and never reads past the input; a record naming a sub-object entry its owner lacks
+// ends in the owner's own exception.
+//
+// The manager draws its HUD into render textures: it needs a display (scripts/fuzz.sh gives it Xvfb).
 //
 // The corpus holds images of that match: no objects, a sub-object of each fighter, a plain object, and
 // images cut in the header, in a record header and in a sub-object.
@@ -8,7 +11,9 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+#include <SFML/Window/Context.hpp>
 #include "LibCore/AssertionFailedException.hpp"
+#include "LibCore/Color.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/Platform.hpp"
 #include "LibCore/Resources/Battle/BattleManager.hpp"
@@ -23,8 +28,10 @@ namespace
 	BattleManager::CharacterParams side(unsigned index)
 	{
 		BattleManager::CharacterParams params{};
+		std::vector<Color> icon(16 * 16, Color{200, 120, 40, 255});
 
 		params.chr = new Character(index, FIGHTER, {}, nullptr);
+		params.icon = game->textureMgr.load(icon.data(), {16, 16});
 		params.hp = 1000;
 		params.gravity = {0, -1};
 		params.maxJumps = 1;
@@ -39,6 +46,9 @@ namespace
 
 		Match()
 		{
+			static sf::Context *driver = new sf::Context;
+
+			(void)driver;
 			// Every dumped field is an info line, which the logger also prints.
 			if (!std::freopen("/dev/null", "w", stdout))
 				std::perror("stdout");
@@ -55,12 +65,14 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-	static Match match;
+	// Never destroyed: the graphics driver stays loaded to the end, so the leak check at exit can tell
+	// the driver's own allocations by their library.
+	static Match *match = new Match;
 	// A copy of exactly the input's size, so that a read past it is an address sanitizer finding.
 	std::vector<char> image(data, data + size);
 
 	try {
-		match.battle->printContent(image.data(), image.size());
+		match->battle->printContent(image.data(), image.size());
 	} catch (const _AssertionFailedException &) {
 		// An entry missing from the owner's spawn table.
 	} catch (const std::invalid_argument &) {

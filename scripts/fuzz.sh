@@ -8,6 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Programs that build a battle need a display and an audio device: one virtual display serves them all.
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+export ALSOFT_DRIVERS=null
+
 seconds="${1:-60}"
 runs="${2:-}"
 jobs="${EMBER_JOBS:-$(nproc)}"
@@ -43,8 +49,9 @@ for src in "${sources[@]}"; do
     if [ -n "$runs" ]; then
         args+=(-runs="$runs")
     fi
-    # Leaks are findings; the sanitizers stop at the first error.
+    # Leaks are findings, but for those of the graphics and audio drivers; the sanitizers stop at the first error.
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
         "build-fuzz/bin/$name" "${args[@]}" "$work/$name/corpus" > "$work/$name/log" 2>&1 &
     names+=("$name")
     pids+=($!)

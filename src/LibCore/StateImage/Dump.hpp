@@ -50,7 +50,7 @@ namespace Emberlattice::StateImage
 		template<typename T>
 		void operator()(const std::string &label, const T &a, const T &b, bool comparable = true) const
 		{
-			if (comparable && a != b)
+			if (comparable && !same(a, b))
 				fatalLine(this->prefix, label + difference(a, b));
 		}
 	};

@@ -1,6 +1,8 @@
 #ifndef EMBERLATTICE_STATEIMAGE_DUMPTEXT_HPP
 #define EMBERLATTICE_STATEIMAGE_DUMPTEXT_HPP
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include "LibCore/Vector2.hpp"
@@ -41,11 +43,33 @@ namespace Emberlattice::StateImage
 	template<typename T>
 	constexpr bool isPair<Vector2<T>> = true;
 
+	/// The byte that holds a saved flag. A dump may be handed any bytes, and a flag's byte other than
+	/// 0 or 1 is no bool value: it is read as the byte, never loaded as a bool.
+	inline uint8_t flagByte(const bool &flag)
+	{
+		uint8_t byte;
+
+		std::memcpy(&byte, &flag, 1);
+		return byte;
+	}
+
+	/// Whether two fields hold the same value (flags by their bytes).
+	template<typename T>
+	bool same(const T &a, const T &b)
+	{
+		if constexpr (std::is_same_v<T, bool>)
+			return flagByte(a) == flagByte(b);
+		else
+			return !(a != b);
+	}
+
 	/// The value part of a content line.
 	template<typename T>
 	std::string value(const T &v)
 	{
-		if constexpr (isPair<T>)
+		if constexpr (std::is_same_v<T, bool>)
+			return std::to_string(flagByte(v));
+		else if constexpr (isPair<T>)
 			return text(v) + ")";
 		else
 			return text(v);
@@ -55,7 +79,9 @@ namespace Emberlattice::StateImage
 	template<typename T>
 	std::string difference(const T &a, const T &b)
 	{
-		if constexpr (isPair<T>)
+		if constexpr (std::is_same_v<T, bool>)
+			return value(a) + " vs " + value(b);
+		else if constexpr (isPair<T>)
 			return text(a) + ") vs (" + text(b) + ")";
 		else
 			return text(a) + " vs " + text(b);

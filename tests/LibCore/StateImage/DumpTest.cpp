@@ -2,6 +2,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "LibCore/StateImage/Block.hpp"
 #include "LibCore/StateImage/Dump.hpp"
 #include "LibCore/ContextFixture.hpp"
 
@@ -95,5 +96,36 @@ TEST(StateImageDump, FitsReportsHowFarABlockOverrunsItsInput)
 			EXPECT_TRUE(lines.empty()) << c.start << " " << c.size;
 		else
 			EXPECT_EQ(lines, (std::vector<std::string>{std::string("[WARN]: ") + c.overrun, "[FATAL]: Invalid input frame"}));
+	}
+}
+
+// A dump may read any bytes: a flag's byte that is neither 0 nor 1 is written as that byte, and two
+// such bytes differ as bytes, without ever being loaded as a bool.
+TEST(StateImageDump, FlagsAreDumpedAndComparedByTheirBytes)
+{
+	struct Case {
+		uint8_t a;
+		uint8_t b;
+		std::vector<std::string> expected;
+	};
+	const Case cases[] = {
+		{1, 1, {"[INFO]: Obj::flag: 1"}},
+		{0, 2, {"[INFO]: Obj::flag: 0", "[FATAL]: Obj::flag: 0 vs 2"}},
+		{255, 1, {"[INFO]: Obj::flag: 255", "[FATAL]: Obj::flag: 255 vs 1"}},
+		{7, 7, {"[INFO]: Obj::flag: 7"}},
+	};
+
+	for (auto &c : cases) {
+		SCOPED_TRACE(+c.a);
+
+		// The flags lie in storage filled with the raw bytes, as a block copied out of an image does.
+		StateImage::Aligned<bool> a{&c.a};
+		StateImage::Aligned<bool> b{&c.b};
+		auto lines = messagesOf([&] {
+			StateImage::ContentLines{""}("Obj::flag: ", a.fields, b.fields);
+			StateImage::DifferenceLines{""}("Obj::flag: ", a.fields, b.fields);
+		});
+
+		EXPECT_EQ(lines, c.expected);
 	}
 }

@@ -29,6 +29,7 @@ namespace sf
 namespace Emberlattice
 {
 	class BattleManager;
+	class PracticeBattleManager;
 	class IInput;
 
 	/// A playable fighter: an Object driven by an input device, with the fighting state of a match.
@@ -532,6 +533,8 @@ namespace Emberlattice
 		friend class Projectile;
 		// The match reads and resets the fighters' state for rounds, the HUD and the state image.
 		friend class BattleManager;
+		// The training measurement reads the fighters' actions and block stun.
+		friend class PracticeBattleManager;
 
 		/// Loads the four effect strips into the sprites.
 		void _loadEffects();

@@ -531,6 +531,8 @@ namespace Emberlattice
 		// Sub-objects act for their owner: its attacker side, its hit stop and its spawns.
 		friend class SubObject;
 		friend class Projectile;
+		// Its win pose waits for the opponent's position.
+		friend class Zadoveva;
 		// The match reads and resets the fighters' state for rounds, the HUD and the state image.
 		friend class BattleManager;
 		// The training measurement reads the fighters' actions and block stun.

@@ -161,6 +161,9 @@ namespace Emberlattice
 	private:
 		/// The current frame of the move data; fails the move-data assertion when the action is missing.
 		const FrameData &_liveFrame() const;
+
+		// A shadow sets its attacker's hit stop and reads other objects' positions and actions.
+		friend class Shadow;
 	};
 	static_assert(sizeof(Object::Data) == 52);
 }

@@ -1,0 +1,113 @@
+#include <memory>
+#include <vector>
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+#include "LibCore/Resources/Battle/BattleFixture.hpp"
+#include "ShadowFixture.hpp"
+
+using namespace Emberlattice;
+
+namespace
+{
+	class ShadowBattle : public TestUtils::BattleProbe {
+	public:
+		using BattleProbe::BattleProbe;
+
+		TestUtils::ShadowFighter &left() { return static_cast<TestUtils::ShadowFighter &>(*this->_leftCharacter); }
+		TestUtils::ShadowFighter &right() { return static_cast<TestUtils::ShadowFighter &>(*this->_rightCharacter); }
+
+		std::vector<char> image() const
+		{
+			std::vector<char> bytes(this->getBufferSize());
+
+			this->copyToBuffer(bytes.data());
+			return bytes;
+		}
+	};
+
+	class ShadowBattleImage : public TestUtils::MatchFixture {
+	protected:
+		ShadowBattle *battle = nullptr;
+
+		void SetUp() override
+		{
+			MatchFixture::SetUp();
+
+			TestUtils::CharacterFolder leftFolder{this->context.dir, "left"};
+			TestUtils::CharacterFolder rightFolder{this->context.dir, "right"};
+			sf::Image sprite;
+
+			sprite.create(8, 8, sf::Color::Blue);
+			for (auto folder : {&leftFolder, &rightFolder})
+				for (auto name : {"/ball.png", "/idle.png"})
+					EXPECT_TRUE(sprite.saveToFile(folder->path + name));
+
+			auto side = [](const TestUtils::CharacterFolder &folder, unsigned index, unsigned icon) {
+				auto chr = new TestUtils::ShadowFighter(index, folder.path, std::pair<std::vector<Color>, std::vector<Color>>{}, nullptr);
+
+				return TestUtils::sparringParams(chr, icon);
+			};
+			auto stage = stageWith([] { return std::vector<Platform *>{}; }, [] { return std::vector<IObject *>{}; });
+			auto manager = std::make_unique<ShadowBattle>(stage, side(leftFolder, 0, this->leftIcon), side(rightFolder, 1, this->rightIcon));
+
+			this->battle = manager.get();
+			game->battleMgr = std::move(manager);
+		}
+	};
+
+	template<typename T>
+	bool holds(const std::shared_ptr<IObject> &object)
+	{
+		return dynamic_cast<T *>(object.get()) != nullptr;
+	}
+}
+
+TEST_F(ShadowBattleImage, ShadowsComeBackFromTheImageAsTheyWere)
+{
+	auto &owner = this->battle->left();
+	std::vector<std::shared_ptr<IObject>> shadows;
+
+	for (unsigned id = 0; id < 4; id++)
+		shadows.push_back(owner.spawnInto(*this->battle, id, id));
+	// Give each of them a state of its own: idle and armed, some hit, the void one mid-attack.
+	this->battle->right()._action = 29;
+	for (int tick = 0; tick < 130; tick++)
+		for (auto &shadow : shadows) {
+			shadow->fdCacheValid = false;
+			shadow->update();
+			shadow->_computeFrameDataCache();
+		}
+	static_cast<Shadow &>(*shadows[3]).setInvincible(33);
+
+	auto saved = this->battle->image();
+
+	// Move on, so that the restore has something to undo.
+	for (int tick = 0; tick < 7; tick++)
+		for (auto &shadow : shadows) {
+			shadow->fdCacheValid = false;
+			shadow->update();
+			shadow->_computeFrameDataCache();
+		}
+	ASSERT_NE(this->battle->image(), saved);
+
+	std::vector<std::weak_ptr<IObject>> old(shadows.begin(), shadows.end());
+
+	shadows.clear();
+	this->battle->restoreFromBuffer(saved.data());
+	EXPECT_EQ(this->battle->image(), saved);
+
+	auto &objects = this->battle->_objects;
+
+	ASSERT_EQ(objects.size(), 4U);
+	for (auto &weak : old)
+		EXPECT_TRUE(weak.expired());
+	EXPECT_TRUE(holds<NeutralShadow>(objects[0].second));
+	EXPECT_TRUE(holds<SpiritShadow>(objects[1].second));
+	EXPECT_TRUE(holds<VoidShadow>(objects[2].second));
+	EXPECT_TRUE(holds<MatterShadow>(objects[3].second));
+	for (size_t slot = 0; slot < 4; slot++) {
+		SCOPED_TRACE(slot);
+		EXPECT_EQ(owner._subobjects[slot].second, objects[slot].second);
+		EXPECT_EQ(dynamic_cast<SubObject &>(*objects[slot].second).getOwnerObj(), &owner);
+	}
+}

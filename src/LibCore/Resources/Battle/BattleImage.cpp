@@ -1,9 +1,141 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include "LibCore/Assert.hpp"
+#include "LibCore/Objects/BlockDump.hpp"
+#include "LibCore/Objects/Character.hpp"
+#include "LibCore/Objects/Characters/SubObject.hpp"
+#include "LibCore/Objects/Platform.hpp"
+#include "LibCore/Resources/Battle/BattleData.hpp"
 #include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Game.hpp"
+#include "LibCore/StateImage/Block.hpp"
 
 namespace Emberlattice
 {
-	unsigned BattleManager::getBufferSize() const { return 0; }
-	void BattleManager::copyToBuffer(void *) const {}
-	void BattleManager::restoreFromBuffer(void *) {}
-	uint32_t BattleManager::getFrame(void *) { return 0; }
+	unsigned BattleManager::getBufferSize() const
+	{
+		size_t size = sizeof(Data) + this->_leftCharacter->getBufferSize() + this->_rightCharacter->getBufferSize();
+
+		for (auto &object : this->_objects)
+			size += BattleRecord::headerSize(object.second->getClassId()) + object.second->getBufferSize();
+		for (size_t i = 0; i < this->_nbPlatform; i++)
+			size += this->_platforms[i]->getBufferSize();
+		return static_cast<unsigned>(size);
+	}
+
+	void BattleManager::copyToBuffer(void *data) const
+	{
+		auto image = static_cast<char *>(data);
+		StateImage::Aligned<Data> header;
+		auto &dat = header.fields;
+
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Saving BattleManager (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(data));
+		dat.random = game->battleRandom.serialize().count;
+		dat._currentFrame = this->_currentFrame;
+		dat.lastObjectId = this->lastObjectId;
+		dat.currentRound = this->currentRound;
+		dat.roundEndTimer = this->roundEndTimer;
+		dat.nbObjects = static_cast<uint32_t>(this->_objects.size());
+		dat.roundStartTimer = this->roundStartTimer;
+		dat.leftHUDData = this->_leftHUDData;
+		dat.rightHUDData = this->_rightHUDData;
+		dat._limitAnimTimer = this->_limitAnimTimer;
+		dat.ended = this->ended;
+		header.writeTo(image);
+
+		size_t pos = sizeof(Data);
+
+		this->_leftCharacter->copyToBuffer(image + pos);
+		pos += this->_leftCharacter->getBufferSize();
+		this->_rightCharacter->copyToBuffer(image + pos);
+		pos += this->_rightCharacter->getBufferSize();
+		for (auto &object : this->_objects) {
+			auto classId = object.second->getClassId();
+
+			StateImage::write<uint32_t>(image, pos + BattleRecord::OBJECT_ID, object.first);
+			StateImage::write<uint8_t>(image, pos + BattleRecord::CLASS, static_cast<uint8_t>(classId));
+			if (classId == BattleRecord::CLASS_SUBOBJECT) {
+				DEBUG_ASSERT(dynamic_cast<SubObject *>(&*object.second));
+
+				auto &subObject = static_cast<const SubObject &>(*object.second);
+
+				StateImage::write<uint8_t>(image, pos + BattleRecord::OWNER, subObject.getOwner());
+				StateImage::write<uint32_t>(image, pos + BattleRecord::SUBOBJECT_ID, subObject.getId());
+			}
+			pos += BattleRecord::headerSize(classId);
+			object.second->copyToBuffer(image + pos);
+			pos += object.second->getBufferSize();
+		}
+		for (size_t i = 0; i < this->_nbPlatform; i++) {
+			this->_platforms[i]->copyToBuffer(image + pos);
+			pos += this->_platforms[i]->getBufferSize();
+		}
+	}
+
+	void BattleManager::restoreFromBuffer(void *data)
+	{
+		auto image = static_cast<char *>(data);
+		StateImage::Aligned<Data> header{image};
+		auto &dat = header.fields;
+
+		// Winding the generator costs draws: an equal count keeps it as it is.
+		if (dat.random != game->battleRandom.serialize().count)
+			game->battleRandom.rollback(dat.random);
+		this->_limitAnimTimer = dat._limitAnimTimer;
+		this->ended = dat.ended != 0;
+		this->_leftHUDData = dat.leftHUDData;
+		this->_rightHUDData = dat.rightHUDData;
+		this->currentRound = dat.currentRound;
+		this->lastObjectId = dat.lastObjectId;
+		this->roundEndTimer = dat.roundEndTimer;
+		this->_currentFrame = dat._currentFrame;
+		this->roundStartTimer = dat.roundStartTimer;
+		this->_leftCharacter->_removeSubobjects();
+		this->_rightCharacter->_removeSubobjects();
+
+		// A fighter's length depends on the tails its image holds: take it after the restore.
+		size_t pos = sizeof(Data);
+
+		this->_leftCharacter->restoreFromBuffer(image + pos);
+		pos += this->_leftCharacter->getBufferSize();
+		this->_rightCharacter->restoreFromBuffer(image + pos);
+		pos += this->_rightCharacter->getBufferSize();
+
+		// Objects are made again, never reused: whatever a live one holds outside its image goes with it.
+		this->_objects.clear();
+		this->_objects.reserve(dat.nbObjects);
+		if (this->_platforms.size() > this->_nbPlatform)
+			this->_platforms.erase(this->_platforms.begin() + this->_nbPlatform, this->_platforms.end());
+		for (uint32_t i = 0; i < dat.nbObjects; i++) {
+			auto objectId = StateImage::read<uint32_t>(image, pos + BattleRecord::OBJECT_ID);
+			auto classId = StateImage::read<uint8_t>(image, pos + BattleRecord::CLASS);
+			auto object = BattleRecord::makeObject(classId, [&] {
+				auto owner = StateImage::read<uint8_t>(image, pos + BattleRecord::OWNER);
+				auto subObjectId = StateImage::read<uint32_t>(image, pos + BattleRecord::SUBOBJECT_ID);
+				auto &chr = owner == 0 ? *this->_leftCharacter : *this->_rightCharacter;
+
+				return chr._spawnSubObject(*this, subObjectId, false).second;
+			});
+
+			pos += BattleRecord::headerSize(classId);
+			object->restoreFromBuffer(image + pos);
+			pos += object->getBufferSize();
+			this->_objects.emplace_back(objectId, std::move(object));
+		}
+		for (size_t i = 0; i < this->_nbPlatform; i++) {
+			this->_platforms[i]->restoreFromBuffer(image + pos);
+			pos += this->_platforms[i]->getBufferSize();
+		}
+		this->_leftCharacter->resolveSubObjects(*this);
+		this->_rightCharacter->resolveSubObjects(*this);
+		if constexpr (Logger::writes(Logger::Level::Verbose))
+			game->logger.verbose("Restored BattleManager @" + BlockDump::address(data));
+	}
+
+	uint32_t BattleManager::getFrame(void *data)
+	{
+		return StateImage::read<uint32_t>(data, offsetof(Data, _currentFrame));
+	}
 }

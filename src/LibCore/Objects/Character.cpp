@@ -15,7 +15,8 @@ namespace Emberlattice
 
 	Character::Character(unsigned index, const std::string &folder, const std::pair<std::vector<Color>, std::vector<Color>> &palette, std::shared_ptr<IInput> input) :
 		_input(std::move(input)),
-		index(index)
+		index(index),
+		_folder(folder)
 	{
 		this->_loadEffects();
 		// The destructor does not run for a half-built fighter: a failing file would keep the references.
@@ -31,6 +32,7 @@ namespace Emberlattice
 			this->_subObjectsData = FrameData::loadFile(folder + "/subobj_data.json", folder, palette);
 			this->_lastInputs.push_back(LastInput{});
 			this->_loadProjectileData(folder + "/subobjects.json");
+			this->_checkMoves();
 		} catch (...) {
 			this->_releaseEffects();
 			throw;
@@ -70,6 +72,7 @@ namespace Emberlattice
 
 	void Character::init(BattleManager &, const InitData &data)
 	{
+		this->_checkSubObjects();
 		this->_direction = data.side;
 		this->_dir = data.side ? 1 : -1;
 		this->_team = !data.side;

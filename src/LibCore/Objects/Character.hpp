@@ -168,10 +168,11 @@ namespace Emberlattice
 		sf::Text _text;
 		sf::Text _text2;
 		/// The hit-effect strips; each holds one texture reference, handle 0 when the image is missing.
-		Sprite _neutralEffect;
-		Sprite _matterEffect;
-		Sprite _spiritEffect;
-		Sprite _voidEffect;
+		/// Mutable as Object's sprite: drawing sets their texture rectangle and placement.
+		mutable Sprite _neutralEffect;
+		mutable Sprite _matterEffect;
+		mutable Sprite _spiritEffect;
+		mutable Sprite _voidEffect;
 		/// Not owned.
 		Character *_opponent = nullptr;
 		FrameData::ActionMap _subObjectsData;
@@ -251,7 +252,9 @@ namespace Emberlattice
 		void _computeFrameDataCache() override;
 		/// Draws the tinted sprite, the hit and install effects, and the stun and hit-stop bars in the box view.
 		void render() const override;
-		/// One tick of the fighter: inputs, timers, move selection, playback and physics.
+		/// One tick of the fighter: inputs, timers, move selection, playback and physics. Requires an
+		/// input device and the opponent linked; throws std::out_of_range ("map::at") on a current action
+		/// without a move, and fails an assertion when a regenerated guard point breaks the guard bound.
 		void update() override;
 		/// Whether the current frame can hit other now.
 		bool hits(const IObject &other) const override;
@@ -263,14 +266,19 @@ namespace Emberlattice
 	protected:
 		/// Lands on platforms unless down is held on one; a fighter never lands while rising.
 		void _checkPlatforms(Vector2f oldPos) override;
-		/// Starts the move with the fighter's bookkeeping for its family.
+		/// Starts the move with the fighter's bookkeeping for its family; a stance reached out of a fall
+		/// becomes the landing. Requires the opponent linked. Fails an assertion, changing nothing, on an
+		/// action without a move; throws std::out_of_range when the current action has no move or the
+		/// new move no first frame.
 		void _forceStartMove(unsigned action) override;
-		/// Ends a block: the next block, a tech, a landing or back to neutral.
+		/// Ends a block: the next block, a tech, a landing or back to neutral. Fails an assertion when
+		/// the rule needs block 1 of a single-block move.
 		void _onMoveEnd(const FrameData &lastData) override;
 		/// The start rules of the fighter (cancels, costs, cooldowns, limits) given the move's first frame.
 		bool _canStartMove(unsigned action, const FrameData &data) override;
 		/// The start effects of a new frame, with the ultimate and the sub-object spawns.
 		void _applyNewAnimFlags() override;
+		/// False while a double tap of down is counting, else Object's test.
 		bool _isOnPlatform() const override;
 		/// Holds hit and block stun: block 1 of a three-block stun move runs until its frame's marker
 		/// reaches the remaining stun; an air hit leaves block 0 on its first falling tick. Otherwise
@@ -282,7 +290,9 @@ namespace Emberlattice
 		// The fighter's own operations, in their slot order.
 		/// May alter the victim's private copy of the attacker's frame; empty here.
 		virtual void _mutateHitFramedata(FrameData &data) const;
+		/// Starts the first of 5X, 2X, 6X, 3X, 8X of base that the move map holds; false when none.
 		virtual bool _executeNeutralAttack(unsigned base);
+		/// Starts the first of 2X, 5X, 3X, 6X, 8X of base that the move map holds; false when none.
 		virtual bool _executeDownAttack(unsigned base);
 		/// The reversal for the current stance: 450 standing, 451 crouching, 452 airborne.
 		virtual unsigned _getReversalAction();
@@ -297,8 +307,12 @@ namespace Emberlattice
 		virtual bool _executeGroundDashes(const InputStruct &input);
 		virtual bool _executeGroundParry(const InputStruct &input);
 		virtual bool _executeGroundJump(const InputStruct &input);
+		/// With down held: true when the fighter is crouching or crouched afterwards.
 		virtual bool _executeCrouch(const InputStruct &input);
+		/// With a horizontal direction: tries the walk and returns true even when it was refused.
 		virtual bool _executeWalking(const InputStruct &input);
+		/// The practice dummy's choice (a Game::random draw for the random one), then the buttoned
+		/// direction; the start rules let it through only while the fighter may tech.
 		virtual bool _executeAirTech(const InputStruct &input);
 		/// The tick's move decision from the input sample; the caller ignores the result.
 		virtual bool _processInput(InputStruct input);
@@ -315,8 +329,12 @@ namespace Emberlattice
 		virtual void _blockMove(Object *other, const FrameData &data);
 		/// Resolves a hit that is neither blocked nor absorbed.
 		virtual void _getHitByMove(Object *other, const FrameData &data);
+		/// Keeps x on the stage; at a wall, a hit fighter marked for a splat bounces into the wall slam.
 		virtual void _processWallSlams();
+		/// Keeps y between the floor and the ceiling (750); there a hit fighter marked for a slam bounces
+		/// into the ground slam; otherwise a grounded fighter stops falling.
 		virtual void _processGroundSlams();
+		/// Who holds a wall reached this tick; with the left fighter run first, each keeps its own side's wall.
 		virtual void _calculateCornerPriority();
 		/// The device's sample with the practice stance: dummyState 1 forces up, 3 forces down.
 		virtual InputStruct _getInputs();
@@ -334,7 +352,9 @@ namespace Emberlattice
 		virtual void _reduceGuard(unsigned amount, unsigned regenCooldown, bool canBreak);
 
 	public:
-		/// After the tick's hits and pushes: restun, clamp to the stage, debug texts, dead slots freed.
+		/// After the tick's hits and pushes: restun, clamp to the stage, the debug texts (of any length;
+		/// only while showDebug is set, as nothing else shows them), dead slots freed. Throws
+		/// std::out_of_range on a current action without a move (while showDebug is set).
 		virtual void postUpdate();
 		/// Rank of an attack for the cancel rules: -1 for system actions and missing moves, the first
 		/// frame's priority, 800 ultimate, 700 super or reversal, else by id (chain normals read
@@ -351,9 +371,11 @@ namespace Emberlattice
 		virtual void init(BattleManager &battle, const InitData &data);
 		/// Links every slot with an id to the object battle holds under it; fails an assertion on an id it lacks.
 		virtual void resolveSubObjects(const BattleManager &battle);
-		/// Starts a win pose when the fighter has one.
+		/// Starts one of the win poses the move map holds, chosen by one battle random draw; without a
+		/// pose nothing starts and nothing is drawn.
 		virtual void onMatchEnd();
-		/// True while the win pose runs.
+		/// Plays one tick of the win pose; false at once below the poses, and once the pose is back at
+		/// its first frame.
 		virtual bool matchEndUpdate();
 
 		void setOpponent(Character *other);
@@ -426,18 +448,84 @@ namespace Emberlattice
 		bool _getProjectileDirection(const SubObjectData &data);
 
 		// Helpers of the move start rules.
+		/// The counters a start of action out of oldAction changes for its family; true when the
+		/// start resets the combo taken (hit, knockdown and air tech starts keep it).
+		bool _applyStartBookkeeping(unsigned action, unsigned oldAction);
+		/// Clears the combo this fighter is taking; ground techs keep the limit effects.
+		void _resetCombo(unsigned action);
+		/// Whether action may start from the current move when no cancel allows it.
+		bool _canStartByGeneralRule(unsigned action);
+		/// Moves to block 1 of the current move; fails an assertion when the move has one block.
+		void _enterBlockOne();
+		/// Back to falling, crouching or idle after a block ending in lastData, or the block again.
+		void _toNeutral(const FrameData &lastData);
+		/// Leaves a knockdown: a neutral, forward or backward tech by the limits, the dummy and the inputs.
+		void _tech();
 
 		// Helpers of the move selection.
+		/// The ascend+button install when a macro counter is armed during an attack that is no
+		/// overdrive, with the mana for it: one install (void over spirit over matter), the macro
+		/// counters locked, the a buffer cleared, the mana paid.
+		void _tryInstall();
+		/// The motion candidates of the ground or air list in their order, until one starts.
+		bool _tryMotionMoves(bool airborne);
+		/// The normals of the buffered attack buttons in their order, by the input's direction.
+		bool _tryNormals(const InputStruct &input, bool airborne);
 
 		// Helpers of the tick.
+		/// Landing bookkeeping: air budgets, landing lags, knockdowns and guard exits; only when grounded.
+		void _processGroundedEvents();
+		/// The anti-stalling meter from the move towards or away from the opponent, with its mana drain.
+		/// Requires an opponent.
+		void _processStallingFactor();
+		/// Goes to frame 0 of block of the current move, as a new frame.
+		void _enterBlock(unsigned block);
+		/// Rebuilds both debug texts from the state and the current frame.
+		void _updateDebugTexts();
 
 		// Helpers of being hit.
+		/// The element effect the attack leaves on this fighter; chr is the attacker when it is a fighter.
+		void _applyHitEffect(const Character *chr, const FrameData &data);
+		/// Whether the attack gets through the armours of f, this fighter's frame before the hit.
+		bool _isHitThrough(const DefensiveFlags &f, const FrameData &data) const;
+		/// Launches this fighter at speed (authored facing right) into its ground or air hit; crouching
+		/// is its frame's before the hit. Returns the stun: data's hit stun on the ground, its untech in the air.
+		uint32_t _launch(const FrameData &data, bool crouching, Vector2i speed, bool groundSlam, bool wallSplat);
+		/// The effects of the combo limits above 99; the neutral one throws the opponent into a roman cancel.
+		void _applyLimitEffects();
+		/// The attacker's stalling measure after a hit on a fighter now in victimAction.
+		void _updateStalling(unsigned victimAction);
 
 		// Helpers of blocking and parries.
+		/// Holds the input pointing away from the opponent (left at the same x); false without a device or an opponent.
+		bool _holdsBack() const;
+		/// Starts the neutral block of the stance: airborne, else crouching or standing.
+		void _startBlockAction(bool crouching);
+		/// A winning or even parry's refill, which ends a running break; the temporary guard shrinks to
+		/// what still fits under the maximum.
+		void _refillGuard(uint32_t amount);
 
 		// Helpers of drawing.
+		/// One hit-effect strip at the sprite centre, stretched to the frame's drawn size; a strip
+		/// that failed to load (width 0) draws nothing.
+		void _renderEffect(const Vector2f &spriteCenter, Sprite &sprite) const;
+		/// The strip's current frame mapped onto every placed hit box; a missing strip draws nothing.
+		void _renderInstallEffect(Sprite &sprite) const;
 
 		// Checks of the move data at load.
+		/// The folder the play constructor read, for the messages of the checks; empty for a scratch fighter.
+		std::string _folder;
+
+		/// Throws std::invalid_argument "<framedata.json path>: <problem>" on the first move the rules
+		/// need that is missing or too short, a parry block without exactly one element guard, or a
+		/// next-block flag in an action's last block. The play constructor calls it.
+		void _checkMoves() const;
+		/// Called by init: every frame's sub-object index names an entry of the spawn table, and every
+		/// entry passes _checkSubObjectEntry. Throws std::invalid_argument with the file's path.
+		virtual void _checkSubObjects() const;
+		/// Whether the spawner can build and play the entry; a class spawning its own kinds replaces it.
+		/// Throws std::invalid_argument "<subobjects.json path>: sub-object <index>: <problem>".
+		virtual void _checkSubObjectEntry(unsigned index, const SubObjectData &data) const;
 
 	private:
 		// Sub-objects act for their owner: its attacker side, its hit stop and its spawns.

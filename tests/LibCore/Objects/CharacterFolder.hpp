@@ -111,7 +111,7 @@ namespace TestUtils
 				EXPECT_TRUE(image.saveToFile(file));
 				Emberlattice::game->textureMgr.addOverride(effect, file);
 			}
-			this->write("framedata.json", R"([{"action": 0, "framedata": [[{"sprite": "idle.png"}]]}, {"action": 1, "framedata": [[{"sprite": "idle.png"}, {"sprite": "idle.png"}]]}])");
+			this->writeMoves(R"({"action": 0, "framedata": [[{"sprite": "idle.png"}]]}, {"action": 1, "framedata": [[{"sprite": "idle.png"}, {"sprite": "idle.png"}]]})");
 			this->write("subobj_data.json", R"([{"action": 7, "framedata": [[{"sprite": "ball.png"}], [{"sprite": "ball.png"}], [{"sprite": "ball.png"}]]}])");
 			this->write("subobjects.json", R"([{
 				"index": 0, "action": 7, "dir": "front",
@@ -123,6 +123,28 @@ namespace TestUtils
 		void write(const std::string &name, const std::string &content) const
 		{
 			writeFile(this->path + "/" + name, content);
+		}
+
+		/// Writes "framedata.json" with the moves (JSON array elements) followed by forcedMoves.
+		void writeMoves(const std::string &moves) const
+		{
+			this->write("framedata.json", "[" + moves + ", " + forcedMoves() + "]");
+		}
+
+		/// The moves the play constructor requires of every fighter whose frames cannot block, each
+		/// with the blocks the rules need, as JSON array elements: actions 2, 14, 15, 40 and 41 with
+		/// one block, 29, 34, 39, 42, 45, 52 and 53 with two. Idle (0) is left to the caller.
+		static std::string forcedMoves()
+		{
+			std::string result;
+
+			for (unsigned action : {2, 14, 15, 40, 41, 29, 34, 39, 42, 45, 52, 53}) {
+				bool twoBlocks = action >= 29;
+
+				result += (result.empty() ? "" : ", ") + std::string(R"({"action": )") + std::to_string(action) +
+					R"(, "framedata": [[{"sprite": "idle.png"}])" + (twoBlocks ? R"(, [{"sprite": "idle.png"}])" : "") + "]}";
+			}
+			return result;
 		}
 	};
 }

@@ -46,7 +46,8 @@ TEST_F(CharacterTest, PlayConstructorLoadsTheFolderAndSeedsOneZeroRecord)
 		for (auto sprite : {&chr._neutralEffect, &chr._matterEffect, &chr._spiritEffect, &chr._voidEffect})
 			EXPECT_EQ(game->textureMgr.getTextureSize(sprite->textureHandle), (Vector2u{80, 40}));
 		EXPECT_EQ(chr.index, 0x00030002U);
-		EXPECT_EQ(chr._moves.size(), 2U);
+		// Its own two moves and the ones every fighter must hold.
+		EXPECT_EQ(chr._moves.size(), 14U);
 		EXPECT_EQ(chr._moves.at(1)[0].size(), 2U);
 		EXPECT_EQ(chr._subObjectsData.at(7).size(), 3U);
 		ASSERT_EQ(chr._projectileData.size(), 1U);

@@ -36,10 +36,11 @@ namespace Emberlattice
 				row(label(order == Order::DIFFERENCE ? "limitAnimTimer" : "_limitAnimTimer", order), a._limitAnimTimer, b._limitAnimTimer);
 			};
 			auto hud = [&](const std::string &side, Hud Data::*record, bool spiritFirst) {
-				const Hud &x = a.*record;
-				const Hud &y = b.*record;
+				// The right record's fields lie off their alignment in the header: walk aligned copies.
+				StateImage::Aligned<Hud> x{&(a.*record)};
+				StateImage::Aligned<Hud> y{&(b.*record)};
 				auto hudField = [&](const char *name, auto member) {
-					row(label(side + "." + name, order), x.*member, y.*member);
+					row(label(side + "." + name, order), x.fields.*member, y.fields.*member);
 				};
 
 				hudField("comboCtr", &Hud::comboCtr);

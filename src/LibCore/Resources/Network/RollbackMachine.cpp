@@ -22,6 +22,18 @@ namespace Emberlattice
 		// Samples a side keeps.
 		constexpr size_t KEPT_SAMPLES = 9;
 
+		// Stands for a device whose next input belongs to an older frame still waiting for it.
+		class WaitingInput : public IInput {
+		public:
+			bool isPressed(InputEnum) const override { return false; }
+			InputStruct getInputs() const override { return {}; }
+			void update() override {}
+			void consumeEvent(const sf::Event &) override {}
+			std::string getName() const override { return "Waiting input"; }
+			std::vector<std::string> getKeyNames() const override { return std::vector<std::string>(INPUT_NUMBER); }
+			bool hasInputs() override { return false; }
+		};
+
 		// The pause counter, past the ten saved ones, is left alone.
 		void restoreHoldCounts(const std::array<int32_t, 10> &counts, std::array<int, INPUT_NUMBER> &target)
 		{
@@ -116,8 +128,17 @@ namespace Emberlattice
 					}
 				}
 
+				// A side whose newest frame still waits is predicted again: the device's next input is that
+				// frame's. (The walk above stops at the first waiting side, so the other side may still hold
+				// unread inputs of older frames.)
+				static WaitingInput waiting;
+				bool leftWaits = !this->_savedData.empty() && this->_savedData.back().left.predicted;
+				bool rightWaits = !this->_savedData.empty() && this->_savedData.back().right.predicted;
 				auto &frame = this->_savedData.emplace_back(
-					std::pair<IInput *, IInput *>{this->realInputLeft.get(), this->realInputRight.get()},
+					std::pair<IInput *, IInput *>{
+						leftWaits ? &waiting : this->realInputLeft.get(),
+						rightWaits ? &waiting : this->realInputRight.get()
+					},
 					std::pair<const std::bitset<10> *, const std::bitset<10> *>{&this->inputLeft->_keyStates, &this->inputRight->_keyStates}
 				);
 

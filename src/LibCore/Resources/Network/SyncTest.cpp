@@ -72,7 +72,9 @@ namespace Emberlattice
 		auto second = filledImage(static_cast<char>(0xDC), size2);
 		auto checksum2 = static_cast<int32_t>(imageChecksum(second.get(), size2));
 
-		if (checksum1 == checksum2) {
+		// Images of different sizes may still sum alike (zero bytes past the end, an odd last byte): they
+		// are reported too.
+		if (checksum1 == checksum2 && size1 == size2) {
 			DEBUG_ASSERT(result1 == result2);
 			DEBUG_ASSERT(lDur2 == this->inputLeft->_keyDuration);
 			DEBUG_ASSERT(rDur2 == this->inputRight->_keyDuration);
@@ -91,6 +93,7 @@ namespace Emberlattice
 					);
 		game->battleMgr->logDifference(first.get(), size1, second.get(), size2);
 		DEBUG_ASSERT_EQ(checksum1, checksum2);
+		DEBUG_ASSERT_EQ(size1, size2);
 		return result1 ? NORMAL : GAME_OVER;
 	}
 }

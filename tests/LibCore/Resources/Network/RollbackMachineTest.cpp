@@ -194,3 +194,85 @@ TEST_F(RollbackMatch, TheSyncTestFindsNoDifferenceInAMatch)
 		ASSERT_EQ(this->machine->syncTestUpdate(true, true), RollbackMachine::NORMAL) << i;
 	EXPECT_EQ(battleFrame(), 600u);
 }
+
+namespace
+{
+	/// A fighter whose image has one byte more than it writes, or one byte more at every tick (a size
+	/// taken from a counter outside the image).
+	class SloppyFighter : public Character {
+	public:
+		enum Fault { UNWRITTEN_BYTE, GROWING_SIZE };
+
+		Fault fault;
+		unsigned ticks = 0;
+
+		SloppyFighter(unsigned index, std::shared_ptr<IInput> input, Fault fault) :
+			Character(index, "assets/characters/sparring", {}, std::move(input)),
+			fault(fault)
+		{
+		}
+
+		void update() override
+		{
+			this->ticks++;
+			Character::update();
+		}
+
+		unsigned getBufferSize() const override
+		{
+			return Character::getBufferSize() + (this->fault == UNWRITTEN_BYTE ? 1 : this->ticks);
+		}
+
+		void copyToBuffer(void *data) const override
+		{
+			Character::copyToBuffer(data);
+			if (this->fault == GROWING_SIZE)
+				std::fill_n(static_cast<char *>(data) + Character::getBufferSize(), this->ticks, 0);
+		}
+
+		// The dumps skip the extra bytes, as a fighter class with a block of its own does.
+		size_t printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset) const override
+		{
+			auto length = Character::printDifference(msgStart, data1, data2, startOffset);
+
+			return length ? length + this->getBufferSize() - Character::getBufferSize() : 0;
+		}
+	};
+}
+
+TEST_F(RollbackMatch, TheSyncTestReportsAByteNeverWrittenAndAnImageWhoseSizeChanges)
+{
+	const struct {
+		SloppyFighter::Fault fault;
+		// Images of different sizes whose sums agree fail on their sizes.
+		std::vector<std::string> assertions;
+	} rows[] = {
+		{SloppyFighter::UNWRITTEN_BYTE, {"Debug Assertion checksum1 == checksum2"}},
+		{SloppyFighter::GROWING_SIZE, {"Debug Assertion checksum1 == checksum2", "Debug Assertion size1 == size2"}},
+	};
+
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.fault);
+		game->battleRandom.seed(77);
+
+		// On the right, the last part of an image without objects: nothing is read after it.
+		auto left = new Character(0, "assets/characters/sparring", {}, std::make_shared<ScriptedInput>(seededRows(1, 100)));
+		auto right = new SloppyFighter(1, std::make_shared<ScriptedInput>(seededRows(2, 100)), row.fault);
+
+		this->machine.reset();
+		this->startMatch(this->emptyStage(), TestUtils::sparringParams(left, this->leftIcon), TestUtils::sparringParams(right, this->rightIcon));
+		this->machine = std::make_unique<RollbackMachine>(left, right);
+
+		// Caught on the first frame, and on every later one.
+		for (int frame = 0; frame < 3; frame++) {
+			try {
+				this->machine->syncTestUpdate(true, true);
+				ADD_FAILURE() << "frame " << frame << " passed";
+			} catch (_AssertionFailedException &e) {
+				std::string text = e.what();
+
+				EXPECT_TRUE(std::any_of(row.assertions.begin(), row.assertions.end(), [&](auto &start) { return text.find(start) == 0; })) << text;
+			}
+		}
+	}
+}

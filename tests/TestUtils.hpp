@@ -68,6 +68,18 @@ namespace TestUtils
 	{
 		return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 	}
+
+	/// Makes a folder the working directory for the scope, for code that reads or writes relative paths.
+	class WorkingDirectory {
+	private:
+		std::filesystem::path _previous = std::filesystem::current_path();
+
+	public:
+		explicit WorkingDirectory(const std::filesystem::path &path) { std::filesystem::current_path(path); }
+		~WorkingDirectory() { std::filesystem::current_path(this->_previous); }
+		WorkingDirectory(const WorkingDirectory &) = delete;
+		WorkingDirectory &operator=(const WorkingDirectory &) = delete;
+	};
 }
 
 #endif //EMBERLATTICE_TESTS_TESTUTILS_HPP

@@ -23,14 +23,7 @@ protected:
 	}
 
 	/// Makes the current directory root for the scope, so the lists read root's assets.
-	class WorkingDirectory {
-	private:
-		std::filesystem::path _previous = std::filesystem::current_path();
-
-	public:
-		explicit WorkingDirectory(const std::filesystem::path &path) { std::filesystem::current_path(path); }
-		~WorkingDirectory() { std::filesystem::current_path(this->_previous); }
-	};
+	using WorkingDirectory = TestUtils::WorkingDirectory;
 
 	/// A one-row PNG of the pixels.
 	static void writeImage(const std::string &path, const std::vector<Emberlattice::Color> &pixels)

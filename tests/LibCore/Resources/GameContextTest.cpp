@@ -12,15 +12,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-	/// Makes a folder the working directory for the scope.
-	class WorkingDirectory {
-	private:
-		fs::path _previous = fs::current_path();
-
-	public:
-		explicit WorkingDirectory(const fs::path &path) { fs::current_path(path); }
-		~WorkingDirectory() { fs::current_path(this->_previous); }
-	};
+	using TestUtils::WorkingDirectory;
 
 	/// Links every generated sound into root/assets/sfxs, except the one given (relative to the assets folder).
 	void linkSoundsExcept(const fs::path &root, const std::string &missing)

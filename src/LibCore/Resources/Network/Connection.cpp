@@ -447,8 +447,8 @@ namespace Emberlattice
 				continue;
 			this->_expectedInputFrame++;
 			this->_receivedInputs.push_back(frame->inputs[i]);
-			if (this->onInput)
-				this->onInput(remote, frame->frameId + i);
+			if (auto callback = this->_matchCallback(this->onInput))
+				callback(remote, frame->frameId + i);
 		}
 		this->_ackInputs(frame->expecting);
 	}
@@ -507,8 +507,10 @@ namespace Emberlattice
 		PacketDesyncDetected desync{it->second, theirs, frame};
 
 		this->_send(remote, &desync, sizeof(desync));
-		if (this->_desyncFrames.insert(frame).second && this->onDesync)
-			this->onDesync(remote, frame, it->second, theirs);
+		if (!this->_desyncFrames.insert(frame).second)
+			return;
+		if (auto callback = this->_matchCallback(this->onDesync))
+			callback(remote, frame, it->second, theirs);
 	}
 
 	void Connection::_handlePacket(Remote &remote, PacketState &, size_t size)
@@ -550,8 +552,10 @@ namespace Emberlattice
 
 		if (!this->_checksums.contains(frame))
 			return;
-		if (this->_desyncFrames.insert(frame).second && this->onDesync)
-			this->onDesync(remote, frame, packet.receivedChecksum, packet.computedChecksum);
+		if (!this->_desyncFrames.insert(frame).second)
+			return;
+		if (auto callback = this->_matchCallback(this->onDesync))
+			callback(remote, frame, packet.receivedChecksum, packet.computedChecksum);
 	}
 
 	void Connection::_handlePacket(Remote &remote, PacketTimeSync &, size_t size)
@@ -566,14 +570,16 @@ namespace Emberlattice
 			if (sync->frameId + i != this->_expectedDiffFrame)
 				continue;
 			this->_expectedDiffFrame++;
-			if (this->onTimeSync)
-				this->onTimeSync(remote, sync->frameId + i, sync->diffs[i]);
+			if (auto callback = this->_matchCallback(this->onTimeSync))
+				callback(remote, sync->frameId + i, sync->diffs[i]);
 		}
 		this->_ackTimeSync(sync->expecting);
 	}
 
 	void Connection::_ackTimeSync(unsigned expecting)
 	{
+		std::lock_guard<std::mutex> lock{this->_matchLock};
+
 		if (expecting > this->_nextDiffFrame)
 			return;
 		while (!this->_timeSyncQueue.empty() && this->_timeSyncQueue.front().first < expecting)
@@ -593,8 +599,13 @@ namespace Emberlattice
 
 			this->_send(*this->_opponent, packet.get(), packet->getSize());
 		}
-		if (!this->_timeSyncQueue.empty()) {
-			auto diffs = oldest(this->_timeSyncQueue, MAX_TIME_SYNC_ENTRIES);
+		std::list<std::pair<unsigned, long long>> diffs;
+		{
+			std::lock_guard<std::mutex> lock{this->_matchLock};
+
+			diffs = oldest(this->_timeSyncQueue, MAX_TIME_SYNC_ENTRIES);
+		}
+		if (!diffs.empty()) {
 			auto packet = PacketTimeSync::create(diffs, this->_expectedDiffFrame);
 
 			this->_send(*this->_opponent, packet.get(), packet->getSize());
@@ -611,6 +622,8 @@ namespace Emberlattice
 
 	void Connection::timeSync(long long diff, unsigned frame)
 	{
+		std::lock_guard<std::mutex> lock{this->_matchLock};
+
 		// Only the first frame number travels, so a gap would shift every later sample onto the wrong frame.
 		if (frame < this->_nextDiffFrame)
 			return;
@@ -618,6 +631,28 @@ namespace Emberlattice
 			this->_timeSyncQueue.emplace_back(this->_nextDiffFrame++, 0);
 		this->_timeSyncQueue.emplace_back(frame, diff);
 		this->_nextDiffFrame = frame + 1;
+	}
+
+	void Connection::setMatchCallbacks(
+		std::function<void (Remote &, unsigned)> input,
+		std::function<void (Remote &, unsigned, long long)> timeSync,
+		std::function<void (Remote &, unsigned, unsigned, unsigned)> desync
+	)
+	{
+		std::lock_guard<std::mutex> lock{this->_matchLock};
+
+		// The swap leaves the old callbacks in the arguments, destroyed once the lock is gone.
+		std::swap(this->onInput, input);
+		std::swap(this->onTimeSync, timeSync);
+		std::swap(this->onDesync, desync);
+	}
+
+	void Connection::_clearTimeSync()
+	{
+		std::lock_guard<std::mutex> lock{this->_matchLock};
+
+		this->_timeSyncQueue.clear();
+		this->_nextDiffFrame = 0;
 	}
 
 	void Connection::reportChecksum(unsigned checksum, unsigned frame)
@@ -633,11 +668,10 @@ namespace Emberlattice
 		this->_gameId++;
 		this->_receivedInputs.clear();
 		this->_sendQueue.clear();
-		this->_timeSyncQueue.clear();
+		this->_clearTimeSync();
 		this->_nextInputFrame = 0;
 		this->_expectedInputFrame = 0;
 		this->_expectedDiffFrame = 0;
-		this->_nextDiffFrame = 0;
 		this->_checksums.clear();
 		this->_desyncFrames.clear();
 		this->_flushRemoteInputs();
@@ -711,7 +745,11 @@ namespace Emberlattice
 
 		this->_terminated = true;
 		this->_sendQueue.clear();
-		this->_timeSyncQueue.clear();
+		{
+			std::lock_guard<std::mutex> matchLock{this->_matchLock};
+
+			this->_timeSyncQueue.clear();
+		}
 		this->_nextInputFrame = 0;
 		this->_expectedInputFrame = 0;
 		for (auto &peer : this->_remotes)

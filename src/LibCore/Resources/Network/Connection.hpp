@@ -156,6 +156,10 @@ namespace Emberlattice
 		std::unique_ptr<DatagramSocket> _socket;
 		std::list<Remote> _remotes;
 		std::mutex _mutex;
+		/// Guards the three match callbacks, _timeSyncQueue and _nextDiffFrame for the few instructions of each
+		/// use, so the scene-loading thread can install a match while the main thread dispatches. Never held
+		/// while a callback runs or a datagram goes out; taken after _mutex when both are.
+		mutable std::mutex _matchLock;
 		/// Host player's name, client player's name.
 		std::pair<std::string, std::string> _names;
 		/// Address texts the HELLO handler refuses.
@@ -167,6 +171,14 @@ namespace Emberlattice
 		std::function<void (Remote &, unsigned)> onInput;
 		std::function<void (Remote &, unsigned, long long)> onTimeSync;
 		std::function<void (Remote &, unsigned, unsigned, unsigned)> onDesync;
+
+		/// Replaces onInput, onTimeSync and onDesync together under the match lock; any thread. The old
+		/// callbacks are destroyed after the lock is released.
+		void setMatchCallbacks(
+			std::function<void (Remote &, unsigned)> input,
+			std::function<void (Remote &, unsigned, long long)> timeSync,
+			std::function<void (Remote &, unsigned, unsigned, unsigned)> desync
+		);
 
 	protected:
 		TimeSource _timeSource;
@@ -183,6 +195,9 @@ namespace Emberlattice
 		/// waitForOpponent calls running, guarded by _mutex.
 		unsigned _waiting = 0;
 		std::condition_variable _waitingChanged;
+
+		/// Empties the time-sync queue and restarts its numbering, under the match lock.
+		void _clearTimeSync();
 
 	public:
 		/// An endpoint of its own on UDP, or the given one (for tests and tools).
@@ -277,6 +292,14 @@ namespace Emberlattice
 	private:
 		void _ackInputs(unsigned expecting);
 		void _ackTimeSync(unsigned expecting);
+		/// A copy of one of the match callbacks taken under the match lock, to be called without it.
+		template<typename Callback>
+		Callback _matchCallback(const Callback &callback) const
+		{
+			std::lock_guard<std::mutex> lock{this->_matchLock};
+
+			return callback;
+		}
 		/// The sender's peer, added when new; null when the sender is refused.
 		Remote *_peerFor(const sf::IpAddress &address, unsigned short port);
 		bool _sweep();

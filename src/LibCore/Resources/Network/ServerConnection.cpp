@@ -68,12 +68,11 @@ namespace Emberlattice
 
 	void ServerConnection::switchMenu(unsigned menu, bool fresh)
 	{
-		this->_timeSyncQueue.clear();
+		this->_clearTimeSync();
 		this->_sendQueue.clear();
 		this->_checksums.clear();
 		this->_nextInputFrame = 0;
 		this->_expectedDiffFrame = 0;
-		this->_nextDiffFrame = 0;
 		if (menu == 1 && fresh) {
 			auto args = new CharSelectArguments();
 

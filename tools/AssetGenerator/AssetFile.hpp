@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <SFML/Graphics/Image.hpp>
 
 namespace AssetGenerator
 {
@@ -25,6 +26,14 @@ namespace AssetGenerator
 			throw std::runtime_error("Cannot write " + target.string());
 		}
 		std::filesystem::rename(temporary, target);
+	}
+
+	/// Writes the image to target atomically, in the format its extension names.
+	inline void saveImage(const sf::Image &image, const std::filesystem::path &target)
+	{
+		writeAtomically(target, [&image](const std::filesystem::path &path) {
+			return image.saveToFile(path.string());
+		});
 	}
 }
 

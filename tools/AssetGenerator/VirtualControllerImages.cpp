@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <SFML/Graphics/Image.hpp>
 #include "AssetFile.hpp"
 #include "AssetStep.hpp"
@@ -111,4 +112,90 @@ namespace
 	}
 
 	AssetGenerator::AssetStep step("virtual controller images", writeVirtualControllerImages);
+
+	// The input display's and move list's icons, drawn like the pad's buttons; the pad's six button
+	// images and its four straight directions serve both.
+
+	/// Where a numpad direction points on the image, as (u, v) with v growing downward.
+	std::pair<float, float> numpadPoint(char digit)
+	{
+		int d = digit - '1';
+
+		return {static_cast<float>(d % 3 - 1), static_cast<float>(1 - d / 3)};
+	}
+
+	/// The arrow pointing toward the numpad direction, turned from the up arrow.
+	Shape arrowTo(char digit)
+	{
+		auto [x, y] = numpadPoint(digit);
+		float angle = std::atan2(x, -y);
+		float c = std::cos(angle), s = std::sin(angle);
+
+		return [c, s](float u, float v) { return upArrow(u * c + v * s, -u * s + v * c); };
+	}
+
+	/// The arrow with a bar across its tail: the direction held to charge.
+	Shape heldArrowTo(char digit)
+	{
+		auto [x, y] = numpadPoint(digit);
+		float angle = std::atan2(x, -y);
+		float c = std::cos(angle), s = std::sin(angle);
+
+		return [c, s](float u, float v) {
+			float ru = u * c + v * s, rv = -u * s + v * c;
+
+			// A smaller arrow moved toward its head, the bar behind it.
+			return upArrow(ru * 1.4f, (rv + 0.2f) * 1.4f) || (std::abs(rv - 0.6f) < 0.08f && std::abs(ru) < 0.4f);
+		};
+	}
+
+	float segmentDistance(float u, float v, std::pair<float, float> a, std::pair<float, float> b)
+	{
+		float du = b.first - a.first, dv = b.second - a.second;
+		float t = std::clamp(((u - a.first) * du + (v - a.second) * dv) / (du * du + dv * dv), 0.f, 1.f);
+
+		return std::hypot(u - a.first - t * du, v - a.second - t * dv);
+	}
+
+	/// The stick's path through the numpad directions of the motion, ending in a dot.
+	Shape motion(std::string path)
+	{
+		return [path](float u, float v) {
+			auto at = [](char digit) {
+				auto [x, y] = numpadPoint(digit);
+
+				return std::pair{x * 0.55f, y * 0.55f};
+			};
+
+			if (std::hypot(u - at(path.back()).first, v - at(path.back()).second) < 0.16f)
+				return true;
+			for (size_t i = 1; i < path.size(); i++)
+				if (segmentDistance(u, v, at(path[i - 1]), at(path[i])) < 0.07f)
+					return true;
+			return false;
+		};
+	}
+
+	void writeInputIcons(const std::filesystem::path &root)
+	{
+		auto folder = root / "icons" / "inputs";
+		const sf::Color direction(70, 70, 80);
+		const sf::Color held(90, 70, 60);
+		const sf::Color motions(50, 60, 90);
+
+		for (char digit : std::string("1379"))
+			save(paint(BUTTON_SIZE, 1.f, direction, arrowTo(digit)), folder / (std::string(1, digit) + ".png"));
+		for (char digit : std::string("12346789"))
+			save(paint(BUTTON_SIZE, 1.f, held, heldArrowTo(digit)), folder / ("h" + std::string(1, digit) + ".png"));
+		// The file names of the longer motions are shortened; the drawing shows the whole motion.
+		const std::pair<const char *, const char *> paths[] = {
+			{"214", "214"}, {"236", "236"}, {"421", "421"}, {"426", "41236"}, {"623", "623"},
+			{"624", "63214"}, {"624684", "6321469874"},
+		};
+
+		for (auto &[file, path] : paths)
+			save(paint(BUTTON_SIZE, 1.f, motions, motion(path)), folder / (std::string(file) + ".png"));
+	}
+
+	AssetGenerator::AssetStep inputIcons("input icons", writeInputIcons);
 }

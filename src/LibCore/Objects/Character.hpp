@@ -531,6 +531,8 @@ namespace Emberlattice
 		// Sub-objects act for their owner: its attacker side, its hit stop and its spawns.
 		friend class SubObject;
 		friend class Projectile;
+		// The match reads and resets the fighters' state for rounds, the HUD and the state image.
+		friend class BattleManager;
 
 		/// Loads the four effect strips into the sprites.
 		void _loadEffects();

@@ -35,7 +35,15 @@ namespace Emberlattice
 
 	BattleManager::HUDData::HUDData(BattleManager &mgr, Character &chr, Sprite &icon, bool reversed) :
 		mgr(mgr),
-		chr(chr),
+		chr(&chr),
+		icon(icon),
+		reversed(reversed)
+	{
+	}
+
+	BattleManager::HUDData::HUDData(BattleManager &mgr, Sprite &icon, bool reversed) :
+		mgr(mgr),
+		chr(nullptr),
 		icon(icon),
 		reversed(reversed)
 	{
@@ -54,21 +62,21 @@ namespace Emberlattice
 
 	void BattleManager::HUDData::update()
 	{
-		if (this->chr.getGuardCooldown() != 0)
+		if (this->chr->getGuardCooldown() != 0)
 			this->guardCooldownCtr++;
-		if (this->chr.getOdCooldown() != 0)
+		if (this->chr->getOdCooldown() != 0)
 			this->odCooldownCtr++;
 		if (this->comboCtr != 0)
 			this->comboCtr--;
-		if (this->chr.getStallingFactor() > stallThreshold)
-			this->stallDownOffset += (this->chr.getStallingFactor() - stallThreshold) * 0.125f + 100.0f;
+		if (this->chr->getStallingFactor() > stallThreshold)
+			this->stallDownOffset += (this->chr->getStallingFactor() - stallThreshold) * 0.125f + 100.0f;
 
 		unsigned width = game->textureMgr.getTextureSize(this->mgr._battleHudSprite[lifeBarTextureIndex].textureHandle).x;
 
 		// A missing life-bar texture has width 0: the scroll then stays at 0.
 		this->lifeBarOffset = width == 0 ? 0 : (this->lifeBarOffset + 1) % width;
 
-		const Character *opponent = this->chr.getOpponent();
+		const Character *opponent = this->chr->getOpponent();
 
 		if (!opponent || opponent->getComboCtr() == 0)
 			return;

@@ -93,7 +93,7 @@ TEST_F(HUDDataTest, StartsZeroedAndTheFirstTickOnlyScrollsTheLifeBar)
 	packed = *this->hud;
 	EXPECT_EQ(bytes(packed), std::vector<unsigned char>(50, 0));
 	EXPECT_FALSE(this->hud->reversed);
-	EXPECT_EQ(&this->hud->chr, &this->left);
+	EXPECT_EQ(this->hud->chr, &this->left);
 	EXPECT_EQ(&this->hud->icon, &this->icon);
 
 	this->hud->update();
@@ -296,7 +296,7 @@ TEST_F(HUDDataTest, PackedRoundTripIsBitForBitAndLeavesTheRestAlone)
 	const BattleManager::HUDDataPacked &constPacked = packed;
 
 	other = constPacked;
-	EXPECT_EQ(&other.chr, &this->right);
+	EXPECT_EQ(other.chr, &this->right);
 	EXPECT_EQ(&other.icon, &otherIcon);
 	EXPECT_TRUE(other.reversed);
 

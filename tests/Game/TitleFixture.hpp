@@ -9,39 +9,14 @@
 #include "Game/TitleScreen.hpp"
 #include "LibCore/Inputs/VirtualController.hpp"
 #include "LibCore/Resources/Game.hpp"
-#include "LibCore/Resources/Assets/SoundManagerProbe.hpp"
+#include "LibCore/Resources/Assets/SoundLog.hpp"
 #include "LibCore/ContextFixture.hpp"
 
 namespace TitleTest
 {
 	using namespace Emberlattice;
 
-	/// Which of the menu sounds (ids 1 to 3) the voices played since the last take().
-	class SoundLog {
-	private:
-		unsigned _next = 0;
-
-	public:
-		SoundLog() { this->_next = SoundManagerProbe::nextVoice(game->soundMgr); }
-
-		std::vector<unsigned> take()
-		{
-			std::vector<unsigned> result;
-			unsigned end = SoundManagerProbe::nextVoice(game->soundMgr);
-
-			for (unsigned voice = this->_next; voice != end; voice = (voice + 1) % SoundManager::VOICE_COUNT) {
-				auto buffer = SoundManagerProbe::voiceBuffer(game->soundMgr, voice);
-				unsigned id = 0;
-
-				for (unsigned candidate : {BASICSOUND_MENU_MOVE, BASICSOUND_MENU_CANCEL, BASICSOUND_MENU_CONFIRM})
-					if (buffer == SoundManagerProbe::soundBuffer(game->soundMgr, candidate))
-						id = candidate;
-				result.push_back(id);
-			}
-			this->_next = end;
-			return result;
-		}
-	};
+	using Emberlattice::SoundLog;
 
 	/// The on-screen pad with its confirm held while set, as a touch on its button holds it.
 	class ConfirmingPad : public VirtualController {

@@ -471,6 +471,26 @@ TEST_F(CharacterBlockingTest, ACleanBlockKeepsTheLongerStunAndAWrongOneStretches
 		this->defender->_blockMove(this->attacker, this->attack(attack));
 		EXPECT_EQ(this->defender->_blockStun, std::max(stun, attack.low ? BLOCK_STUN * 5 / 3 : BLOCK_STUN));
 	}
+
+	// A stretched stun too long for its counter saturates instead of wrapping to a short one.
+	const struct {
+		const char *name;
+		unsigned action;
+		Attack attack;
+	} stretched[] = {{"a wrong block", 0, LOW}, {"a lost parry", 28, element("s")}};
+
+	for (auto &[name, action, attack] : stretched) {
+		SCOPED_TRACE(name);
+		this->defender->standOn(action);
+		this->defender->_blockStun = 0;
+
+		auto data = this->attack(attack);
+
+		data.blockStun = 0xFFFFFFF0;
+		this->attacker->_fdCache.blockStun = data.blockStun;
+		this->defender->_blockMove(this->attacker, data);
+		EXPECT_EQ(this->defender->_blockStun, 0xFFFFFFFFU);
+	}
 }
 
 TEST_F(CharacterBlockingTest, ALaterParryFrameBlocksWithTheAttacksStunOrLetsTheHitIn)

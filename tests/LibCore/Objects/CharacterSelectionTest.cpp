@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include <gtest/gtest.h>
 #include "CharacterFolder.hpp"
@@ -114,6 +115,22 @@ namespace
 			auto *bytes = reinterpret_cast<unsigned char *>(&this->_specialInputs);
 
 			std::memset(bytes + 4, 0x11, sizeof(this->_specialInputs) - 4);
+		}
+	};
+
+	/// The test fighter under its own start rules, idle and facing right, with a scratch opponent.
+	struct SparringDuel {
+		SelectionProbe chr;
+		SelectionProbe opponent;
+
+		explicit SparringDuel(std::shared_ptr<IInput> device) :
+			chr(0, "assets/characters/sparring", {}, std::move(device))
+		{
+			this->chr.recording = false;
+			this->chr.setOpponent(&this->opponent);
+			this->opponent.setOpponent(&this->chr);
+			this->chr.face(true);
+			this->chr._action = 0;
 		}
 	};
 
@@ -864,14 +881,9 @@ TEST_F(CharacterSelectionTest, TheSparringFighterAnswersThroughItsStartRules)
 	for (auto &row : table) {
 		SCOPED_TRACE(testing::PrintToString(row.removed) + " " + row.keys);
 
-		SelectionProbe chr(0, "assets/characters/sparring", {}, this->device);
-		SelectionProbe opponent;
+		SparringDuel duel(this->device);
+		auto &chr = duel.chr;
 
-		chr.recording = false;
-		chr.setOpponent(&opponent);
-		opponent.setOpponent(&chr);
-		chr.face(true);
-		chr._action = 0;
 		for (unsigned action : row.removed)
 			chr._moves.erase(action);
 		chr._processInput(keys(row.keys));
@@ -902,13 +914,9 @@ TEST_F(CharacterSelectionTest, TheDummyTechsOutOfAnAirHitWhenTheRulesAllowIt)
 	for (auto &row : table) {
 		SCOPED_TRACE(std::to_string(row.dummy) + " " + std::to_string(row.blockStun) + " " + row.keys);
 
-		SelectionProbe chr(0, "assets/characters/sparring", {}, this->device);
-		SelectionProbe opponent;
+		SparringDuel duel(this->device);
+		auto &chr = duel.chr;
 
-		chr.recording = false;
-		chr.setOpponent(&opponent);
-		opponent.setOpponent(&chr);
-		chr.face(true);
 		chr._action = 39;
 		chr._position.y = 100;
 		chr._blockStun = row.blockStun;

@@ -70,6 +70,37 @@ namespace TestUtils
 		return Emberlattice::TextureManagerProbe::refs(Emberlattice::game->textureMgr, handle);
 	}
 
+	/// Holds one reference to the texture of every path while it lives, so that a test can read the
+	/// references others add and give back.
+	struct HeldTextures {
+		std::vector<unsigned> handles;
+
+		explicit HeldTextures(const std::vector<std::string> &paths)
+		{
+			for (auto &path : paths) {
+				this->handles.push_back(Emberlattice::game->textureMgr.load(path));
+				EXPECT_NE(this->handles.back(), 0U) << path;
+			}
+		}
+		~HeldTextures()
+		{
+			for (auto handle : this->handles)
+				Emberlattice::game->textureMgr.remove(handle);
+		}
+		HeldTextures(const HeldTextures &) = delete;
+		HeldTextures &operator=(const HeldTextures &) = delete;
+
+		/// The references of each texture, the holder's own included.
+		std::vector<unsigned> counts() const
+		{
+			std::vector<unsigned> result;
+
+			for (auto handle : this->handles)
+				result.push_back(textureRefs(handle));
+			return result;
+		}
+	};
+
 	/// The parameters of the test fighter's "chr.json" for a side, with the fighter given.
 	inline Emberlattice::BattleManager::CharacterParams sparringParams(Emberlattice::Character *chr, unsigned icon)
 	{

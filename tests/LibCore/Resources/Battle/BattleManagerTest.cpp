@@ -10,6 +10,7 @@ using namespace Emberlattice;
 namespace
 {
 	using BattleManagerBuild = TestUtils::MatchFixture;
+	using TestUtils::HeldTextures;
 	using TestUtils::textureRefs;
 
 	/// Every texture path the manager loads through the texture manager, in its order of loading.
@@ -35,33 +36,6 @@ namespace
 		return paths;
 	}
 
-	/// Holds one reference to every texture the manager loads, so that their counts can be read.
-	struct HeldTextures {
-		std::vector<unsigned> handles;
-
-		HeldTextures()
-		{
-			for (auto &path : loadedPaths()) {
-				this->handles.push_back(game->textureMgr.load(path));
-				EXPECT_NE(this->handles.back(), 0U) << path;
-			}
-		}
-		~HeldTextures()
-		{
-			for (auto handle : this->handles)
-				game->textureMgr.remove(handle);
-		}
-
-		std::vector<unsigned> counts() const
-		{
-			std::vector<unsigned> result;
-
-			for (auto handle : this->handles)
-				result.push_back(textureRefs(handle));
-			return result;
-		}
-	};
-
 	TestUtils::ScriptedFighter *fighter(const std::string &name, TestUtils::Events &events)
 	{
 		return new TestUtils::ScriptedFighter(name, events);
@@ -70,7 +44,7 @@ namespace
 
 TEST_F(BattleManagerBuild, TakesOneReferencePerTextureAndGivesThemAllBack)
 {
-	HeldTextures held;
+	HeldTextures held(loadedPaths());
 	TestUtils::Events events;
 
 	{
@@ -188,7 +162,7 @@ TEST_F(BattleManagerBuild, AMissingImageStopsConstructionAndGivesEverythingBack)
 
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.missing);
-		HeldTextures held;
+		HeldTextures held(loadedPaths());
 		TestUtils::Events events;
 		auto before = held.counts();
 

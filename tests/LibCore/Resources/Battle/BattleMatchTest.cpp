@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace
 	using TestUtils::textureRefs;
 
 	/// Paths that a match of two test fighters on the full stage loads, among them the fighters' own.
-	const char *const sharedPaths[] = {
+	const std::vector<std::string> sharedPaths = {
 		"assets/characters/sparring/idle.png",
 		"assets/characters/sparring/attack.png",
 		"assets/effects/neutralHit.png",
@@ -28,17 +29,12 @@ namespace
 
 TEST_F(BattleMatch, ADemoMatchGivesBackEveryTextureItLoadedOrReferenced)
 {
-	std::vector<unsigned> held;
-
-	for (auto path : sharedPaths) {
-		held.push_back(game->textureMgr.load(path));
-		ASSERT_NE(held.back(), 0U) << path;
-	}
+	TestUtils::HeldTextures held(sharedPaths);
 
 	auto &battle = this->startMatch(this->fullStage(), {{30, "6"}, {10, "5"}, {5, "6n"}, {40, "4"}}, {{20, "4"}, {10, "2"}, {5, "5m"}});
 
-	for (size_t i = 0; i < held.size(); i++)
-		EXPECT_GT(textureRefs(held[i]), 1U) << sharedPaths[i];
+	for (auto count : held.counts())
+		EXPECT_GT(count, 1U);
 	EXPECT_EQ(textureRefs(this->leftIcon), 2U);
 	for (int frame = 0; frame < 200; frame++)
 		ASSERT_TRUE(battle.update());
@@ -49,10 +45,7 @@ TEST_F(BattleMatch, ADemoMatchGivesBackEveryTextureItLoadedOrReferenced)
 	EXPECT_EQ(battle._tpsTimes.size(), 60U);
 	game->battleMgr.reset();
 
-	for (size_t i = 0; i < held.size(); i++) {
-		EXPECT_EQ(textureRefs(held[i]), 1U) << sharedPaths[i];
-		game->textureMgr.remove(held[i]);
-	}
+	EXPECT_EQ(held.counts(), std::vector<unsigned>(sharedPaths.size(), 1));
 	EXPECT_EQ(textureRefs(this->leftIcon), 1U);
 	EXPECT_EQ(textureRefs(this->rightIcon), 1U);
 }
@@ -87,4 +80,61 @@ TEST_F(BattleMatch, ADecorationWhoseBoxesCoverTheStageHitsNobody)
 		EXPECT_EQ(chr->_hp, chr->_baseHp);
 		EXPECT_EQ(chr->_hitStop, 0);
 	}
+}
+
+namespace
+{
+	/// A match of two test fighters in which the left one walks in and jabs again and again while the
+	/// right one, made with the given parameters, stands; every texture's count is checked after it.
+	class JabMatch : public TestUtils::MatchFixture {
+	protected:
+		void playToTheEnd(const std::function<void (BattleManager::CharacterParams &)> &adjustRight)
+		{
+			TestUtils::HeldTextures held(sharedPaths);
+
+			std::vector<ScriptedInput::Row> jabs{{60, "6"}};
+
+			for (int i = 0; i < 600; i++)
+				jabs.insert(jabs.end(), {{2, "6n"}, {24, "6"}});
+
+			auto rightParams = TestUtils::sparringParams(sparring(1, {}), this->rightIcon);
+
+			adjustRight(rightParams);
+
+			auto &battle = this->startMatch(this->fullStage(), TestUtils::sparringParams(sparring(0, jabs), this->leftIcon), rightParams);
+			unsigned frames = 1;
+
+			while (battle.update())
+				ASSERT_LT(++frames, 20000U) << "round " << battle.currentRound;
+			EXPECT_EQ(battle._leftHUDData.score, 2);
+			EXPECT_EQ(battle._rightHUDData.score, 0);
+			EXPECT_EQ(battle.currentRound, 2U);
+			EXPECT_TRUE(battle.ended);
+			EXPECT_EQ(battle.roundStartTimer, 141);
+			EXPECT_EQ(battle.getCurrentFrame(), frames);
+			// Real hits did it: the left side's combo display shows the last one.
+			EXPECT_GT(battle._leftHUDData.hitCtr, 0U);
+			EXPECT_GT(battle._leftHUDData.totalDamage, 0U);
+			game->battleMgr.reset();
+			EXPECT_EQ(held.counts(), std::vector<unsigned>(sharedPaths.size(), 1));
+			EXPECT_EQ(textureRefs(this->leftIcon), 1U);
+			EXPECT_EQ(textureRefs(this->rightIcon), 1U);
+		}
+	};
+}
+
+TEST_F(JabMatch, TwoDemoFightersWithScriptedInputsPlayAMatchToItsEnd)
+{
+	// Short rounds: a few jabs knock the right fighter out.
+	this->playToTheEnd([](auto &right) { right.hp = 1000; });
+}
+
+TEST_F(JabMatch, AFighterWithoutLifeOrMaximaStillPlaysTheMatchToItsEnd)
+{
+	this->playToTheEnd([](auto &right) {
+		right.hp = 0;
+		right.maxJumps = right.maxAirDash = right.maxAirMovement = 0;
+		right.maxMana = right.startMana = right.maxGuardBar = right.maxGuardCooldown = right.maxOdCooldown = 0;
+		right.manaRegen = 0;
+	});
 }

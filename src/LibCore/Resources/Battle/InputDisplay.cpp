@@ -43,27 +43,23 @@ namespace Emberlattice
 			Row row{frames, 5 + record.horizontalAxis + 3 * record.verticalAxis, {}};
 			float c = rightLayout ? 20 : 98;
 
-			if (record.n) {
-				row.buttons.push_back({SPRITE_NEUTRAL, c});
-				c += step;
-			}
-			if (record.m) {
-				row.buttons.push_back({SPRITE_MATTER, c});
-				c += near;
-			}
-			if (record.s) {
-				row.buttons.push_back({SPRITE_SPIRIT, c});
-				c += near;
-			}
-			if (record.v) {
-				row.buttons.push_back({SPRITE_VOID, c});
-				c += near;
-			}
-			if (record.m || record.s || record.v)
-				c += tail;
-			if (record.a) {
-				row.buttons.push_back({SPRITE_ASCEND, c});
-				c += step;
+			// Each pressed button takes its place and moves the next one on; the element group ends in a tail.
+			struct Press {
+				bool pressed;
+				bool drawn;
+				unsigned sprite;
+				float advance;
+			};
+			bool element = record.m || record.s || record.v;
+
+			for (auto press : {Press{record.n, true, SPRITE_NEUTRAL, step}, Press{record.m, true, SPRITE_MATTER, near},
+				Press{record.s, true, SPRITE_SPIRIT, near}, Press{record.v, true, SPRITE_VOID, near}, Press{element, false, 0, tail},
+				Press{record.a, true, SPRITE_ASCEND, step}}) {
+				if (!press.pressed)
+					continue;
+				if (press.drawn)
+					row.buttons.push_back({press.sprite, c});
+				c += press.advance;
 			}
 			if (record.d)
 				row.buttons.push_back({SPRITE_DASH, c});

@@ -55,7 +55,7 @@ namespace Emberlattice
 			Sprite &icon;
 			bool reversed;
 			/// Not created here; the manager creates it with the off-screen marker's size.
-			sf::RenderTexture target;
+			mutable sf::RenderTexture target;
 			/// 120 while the opponent's combo runs, then one less per tick down to 0.
 			uint32_t comboCtr = 0;
 			uint32_t hitCtr = 0;

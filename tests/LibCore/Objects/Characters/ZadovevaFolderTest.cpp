@@ -281,6 +281,8 @@ TEST_F(ZadovevaFolderTest, BeatsEveryDemoCharacterFromEitherSideTakingHerPowerUp
 				if (z->_action >= 400 && z->_action <= 403 && z->_actionBlock >= 1)
 					posed = true;
 			}
+			// A round closes only once the fallen fighter lies in action 41, so two won rounds against
+			// her own folder show her knock-out reaching it too.
 			EXPECT_TRUE(battle.ended);
 			EXPECT_EQ(zHud.score, 2);
 			EXPECT_EQ(oHud.score, 0);

@@ -200,7 +200,7 @@ namespace Emberlattice
 		double theta = angle;
 		bool side = (theta >= PI / 4 && theta < 3 * PI / 4) || (theta >= 5 * PI / 4 && theta < 7 * PI / 4);
 
-		this->_actionBlock = side ? 1 : 0;
+		this->_setFlightBlock(side ? 1 : 0);
 		this->_rotation = theta >= 3 * PI / 4 && theta < 5 * PI / 4 ? static_cast<float>(PI) : 0;
 		// -1 for a sine of +0 too.
 		this->_dir = std::copysign(1.0f, static_cast<float>(-std::sin(theta)));
@@ -254,11 +254,11 @@ namespace Emberlattice
 
 		this->_blend = 0;
 		if (std::abs(way.x) > std::abs(way.y)) {
-			this->_actionBlock = 1;
+			this->_setFlightBlock(1);
 			this->_rotation = 0;
 			this->_dir = std::copysign(1.0f, -way.x);
 		} else {
-			this->_actionBlock = 0;
+			this->_setFlightBlock(0);
 			this->_rotation = way.y < 0 ? static_cast<float>(PI) : 0;
 			this->_dir = 1;
 		}
@@ -277,8 +277,12 @@ namespace Emberlattice
 
 	void Butterfly::_updateCurrentAttack()
 	{
-		if (!this->_attackAttackCtr && !this->_attackTravelCtr)
+		if (!this->_attackAttackCtr && !this->_attackTravelCtr) {
+			// With no delay left and the attack block not playing, nothing can start it any more.
+			if (this->_actionBlock <= 1)
+				this->_attackId = 0;
 			return;
+		}
 		// A zero fade time only comes with zero fade counters; the guard keeps a bad image from dividing by 0.
 		int fadeTime = this->_attackFadeTime ? this->_attackFadeTime : 1;
 
@@ -297,7 +301,10 @@ namespace Emberlattice
 		}
 		if (this->_attackAttackCtr) {
 			this->_attackAttackCtr--;
-			if (this->_attackAttackCtr == 0) {
+			if (this->_attackAttackCtr == 0 && !this->_playsAttack()) {
+				// Blocks 0 and 1 never end an attack and a missing block cannot play: call it off.
+				this->_attackId = 0;
+			} else if (this->_attackAttackCtr == 0) {
 				this->_actionBlock = static_cast<uint16_t>(this->_attackId);
 				this->_animation = 0;
 				this->_animationCtr = 0;
@@ -310,6 +317,21 @@ namespace Emberlattice
 			this->_position += this->_attackPosStep;
 			this->_attackTravelCtr--;
 		}
+	}
+
+	void Butterfly::_setFlightBlock(uint16_t block)
+	{
+		this->_actionBlock = block;
+		// Both flight blocks should have as many frames; where they do not, start the shorter one over.
+		if (this->_animation >= this->_moves.at(this->_action).at(block).size()) {
+			this->_animation = 0;
+			this->_animationCtr = 0;
+		}
+	}
+
+	bool Butterfly::_playsAttack() const
+	{
+		return this->_attackId > 1 && this->_attackId < this->_moves.at(this->_action).size();
 	}
 
 	void Butterfly::startAttack(Vector2f pos, unsigned block, unsigned char fadeTime, unsigned char delay, unsigned char travelTime)

@@ -106,7 +106,9 @@ namespace Emberlattice
 		/// joins its partner). Coinciding centres place it along the owner's facing.
 		void defensiveFormation(const Object &attacker);
 		/// Fades out over fadeTime ticks and back in, plays attack block block after delay ticks and
-		/// travels to pos in travelTime ticks from then on. Overwrites any attack running.
+		/// travels to pos in travelTime ticks from then on. Overwrites any attack running. A block
+		/// below 2 or missing from the move is called off when it would start, an attack without delay
+		/// once its travel is over.
 		void startAttack(Vector2f pos, unsigned block, unsigned char fadeTime, unsigned char delay, unsigned char travelTime);
 		/// One tick of the attack sequence.
 		void _updateCurrentAttack();
@@ -121,6 +123,10 @@ namespace Emberlattice
 	private:
 		/// The counter, visibility, motion and opacity of a tick without shield or attack block.
 		void _move();
+		/// Enters flight block 0 or 1 at the same frame index, or at frame 0 when it has no such frame.
+		void _setFlightBlock(uint16_t block);
+		/// Whether _attackId names an attack block of the move (2 or above, present).
+		bool _playsAttack() const;
 		/// Block, rotation and facing from the orbit angle.
 		void _faceAngle(float angle);
 		/// The point of the orbit at the angle, from the owner's feet.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -537,6 +538,64 @@ TEST_F(ButterflyTest, WithoutTravelTimeItJumpsToTheAttackPosition)
 	butterfly->tick();
 	EXPECT_EQ(butterfly->_actionBlock, 2);
 	EXPECT_EQ(butterfly->_position, goal);
+}
+
+TEST_F(ButterflyTest, AnAttackThatCannotPlayIsCalledOff)
+{
+	struct Case {
+		const char *name;
+		unsigned block;
+		unsigned char delay;
+		unsigned char travel;
+		/// Updates after which the attack is over.
+		int over;
+	};
+	const Case cases[] = {
+		{"flight block 1", 1, 3, 2, 3},
+		{"a block the move lacks", 4, 2, 0, 2},
+		{"no delay, no travel", 3, 0, 0, 1},
+		{"no delay, some travel", 3, 0, 3, 4},
+	};
+
+	for (auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		auto butterfly = this->happy(0);
+
+		butterfly->_maxAlpha = 175;
+		butterfly->startAttack({500, 300}, c.block, 2, c.delay, c.travel);
+		for (int tick = 1; tick <= c.over; tick++) {
+			butterfly->tick();
+			EXPECT_LE(butterfly->_actionBlock, 1) << tick;
+			EXPECT_EQ(butterfly->_attackId == 0, tick == c.over) << tick;
+		}
+		// Back to the orbit: its draws, and the opacity climbing again.
+		auto drawn = draws();
+		auto alpha = butterfly->_maxAlpha;
+
+		butterfly->tick();
+		EXPECT_EQ(draws() - drawn, 2U);
+		EXPECT_EQ(butterfly->_maxAlpha, std::min(alpha + 20, 175));
+	}
+}
+
+TEST_F(ButterflyTest, FlightBlocksOfUnequalLengthStayOnTheirFrames)
+{
+	auto blocks = TestUtils::butterflyBlocks();
+
+	blocks[1].resize(1);
+
+	auto butterfly = this->happy(0, blocks);
+
+	for (int tick = 0; tick < 200; tick++) {
+		butterfly->tick();
+		ASSERT_LT(butterfly->_animation, blocks[butterfly->_actionBlock].size()) << tick;
+	}
+	// Close by the wander switches blocks too.
+	this->apart(100);
+	for (int tick = 0; tick < 200; tick++) {
+		butterfly->tick();
+		ASSERT_LT(butterfly->_animation, blocks[butterfly->_actionBlock].size()) << tick;
+	}
 }
 
 TEST_F(ButterflyTest, OnlyTheAttackBlocksEndEndsTheAttack)

@@ -3,9 +3,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
-#include "LibCore/Resources/Battle/BattleFixture.hpp"
+#include "FighterMatchFixture.hpp"
 #include "ButterflyFixture.hpp"
 
 using namespace Emberlattice;
@@ -78,33 +77,11 @@ namespace
 		}
 	};
 
-	class ButterflyBattleImage : public TestUtils::MatchFixture {
+	class ButterflyBattleImage : public TestUtils::FighterMatchFixture<ButterflyFighter, Battle> {
 	protected:
-		Battle *battle = nullptr;
-
 		void SetUp() override
 		{
-			MatchFixture::SetUp();
-
-			TestUtils::CharacterFolder leftFolder{this->context.dir, "left"};
-			TestUtils::CharacterFolder rightFolder{this->context.dir, "right"};
-			sf::Image sprite;
-
-			sprite.create(8, 8, sf::Color::Blue);
-			for (auto folder : {&leftFolder, &rightFolder})
-				for (auto name : {"/ball.png", "/idle.png"})
-					EXPECT_TRUE(sprite.saveToFile(folder->path + name));
-
-			auto side = [](const TestUtils::CharacterFolder &folder, unsigned index, unsigned icon) {
-				auto chr = new ButterflyFighter(index, folder.path, std::pair<std::vector<Color>, std::vector<Color>>{}, nullptr);
-
-				return TestUtils::sparringParams(chr, icon);
-			};
-			auto stage = stageWith([] { return std::vector<Platform *>{}; }, [] { return std::vector<IObject *>{}; });
-			auto manager = std::make_unique<Battle>(stage, side(leftFolder, 0, this->leftIcon), side(rightFolder, 1, this->rightIcon));
-
-			this->battle = manager.get();
-			game->battleMgr = std::move(manager);
+			FighterMatchFixture::SetUp();
 			// A match seeds its generator: only then can a restore wind it back.
 			game->battleRandom.seed(2024);
 		}

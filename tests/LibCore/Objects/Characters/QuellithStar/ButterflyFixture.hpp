@@ -96,46 +96,17 @@ namespace TestUtils
 		return Emberlattice::game->battleRandom.serialize().count;
 	}
 
-	class ButterflyBattle : public ShadowBattle {
-	public:
-		using BattleManager::_leftFirst;
-	};
-
-	/// An owner on the left at x 200 and its opponent, in a running test battle, with butterflies of
-	/// the owner's to make.
-	class ButterflyFixture : public testing::Test {
+	/// An owner on the left at x 200 facing right and its opponent 600 units to its right, in a running
+	/// test battle with a seeded generator, with butterflies of the owner's to make.
+	class ButterflyFixture : public ShadowFixture {
 	protected:
-		Context context;
-		ButterflyBattle *battle = nullptr;
-		CharacterProbe *owner = nullptr;
-		CharacterProbe *opponent = nullptr;
-
 		void SetUp() override
 		{
-			auto manager = std::make_unique<ButterflyBattle>();
-
-			this->battle = manager.get();
-			manager->_leftCharacter = std::make_unique<CharacterProbe>();
-			manager->_rightCharacter = std::make_unique<CharacterProbe>();
-			this->owner = static_cast<CharacterProbe *>(manager->_leftCharacter.get());
-			this->opponent = static_cast<CharacterProbe *>(manager->_rightCharacter.get());
-			this->owner->_team = 0;
-			this->opponent->_team = 1;
-			for (auto fighter : {this->owner, this->opponent})
-				fighter->_moves[0] = {{shadowFrame()}};
+			ShadowFixture::SetUp();
 			this->owner->_position = {200, 0};
 			this->owner->face(true);
-			this->owner->setOpponent(this->opponent);
-			this->opponent->setOpponent(this->owner);
 			this->apart(600);
 			Emberlattice::game->battleRandom.seed(1234);
-			Emberlattice::game->battleMgr = std::move(manager);
-		}
-
-		void TearDown() override
-		{
-			if (Emberlattice::game)
-				Emberlattice::game->battleMgr.reset();
 		}
 
 		/// Puts the opponent distance units to the right of the owner.

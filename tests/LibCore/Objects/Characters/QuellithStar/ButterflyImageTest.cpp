@@ -49,20 +49,6 @@ namespace
 			bytes.insert(bytes.end(), raw, raw + sizeof(T));
 		}
 
-		/// The log lines naming the class, once the context is gone.
-		std::vector<std::string> linesOf(const std::string &name)
-		{
-			this->battle = nullptr;
-			Emberlattice::game->battleMgr.reset();
-
-			std::vector<std::string> result;
-
-			for (auto &line : TestUtils::messagesSinceMark(this->context.finish()))
-				if (line.find(name) != std::string::npos)
-					result.push_back(line);
-			return result;
-		}
-
 		static std::vector<std::string> fieldLines(const std::string &prefix)
 		{
 			std::vector<std::string> lines = {

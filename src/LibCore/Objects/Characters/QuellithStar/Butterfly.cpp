@@ -127,7 +127,7 @@ namespace Emberlattice
 			this->_dir = partner._dir;
 			this->_direction = partner._direction;
 			this->_rotation = partner._rotation;
-			this->_sprite.setColor(sf::Color(255, 255, 255, blended(partner._maxAlpha, 1 - partner._blend)));
+			this->_paint(blended(partner._maxAlpha, 1 - partner._blend));
 			return;
 		}
 		if (this->_defenseCtr) {
@@ -137,12 +137,12 @@ namespace Emberlattice
 		if (this->_attackId) {
 			this->_updateCurrentAttack();
 			if (this->_actionBlock > 1) {
-				this->_sprite.setColor(sf::Color(255, 255, 255, blended(this->_maxAlpha, this->_blend)));
+				this->_paint(blended(this->_maxAlpha, this->_blend));
 				this->Object::update();
 				return;
 			}
 			if (this->_attackFadeCtr == 0) {
-				this->_sprite.setColor(sf::Color(255, 255, 255, blended(this->_maxAlpha, this->_blend)));
+				this->_paint(blended(this->_maxAlpha, this->_blend));
 				return;
 			}
 		}
@@ -191,7 +191,7 @@ namespace Emberlattice
 			else
 				this->_maxAlpha -= ALPHA_STEP;
 		}
-		this->_sprite.setColor(sf::Color(255, 255, 255, blended(this->_maxAlpha, this->_blend)));
+		this->_paint(blended(this->_maxAlpha, this->_blend));
 		this->_direction = this->_dir == 1.0f;
 	}
 
@@ -319,6 +319,11 @@ namespace Emberlattice
 		}
 	}
 
+	void Butterfly::_paint(uint8_t alpha) const
+	{
+		this->_sprite.setColor(sf::Color(255, 255, 255, alpha));
+	}
+
 	void Butterfly::_setFlightBlock(uint16_t block)
 	{
 		this->_actionBlock = block;
@@ -349,7 +354,7 @@ namespace Emberlattice
 	{
 		this->_hidden = false;
 		this->_maxAlpha = FULL_ALPHA;
-		this->_sprite.setColor(sf::Color(255, 255, 255, blended(FULL_ALPHA, this->_blend)));
+		this->_paint(blended(FULL_ALPHA, this->_blend));
 		if (this->_twin) {
 			this->_position = this->_twin->_position;
 			return;

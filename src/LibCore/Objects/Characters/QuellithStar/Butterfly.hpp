@@ -123,6 +123,8 @@ namespace Emberlattice
 	private:
 		/// The counter, visibility, motion and opacity of a tick without shield or attack block.
 		void _move();
+		/// Draws the sprite white with that opacity.
+		void _paint(uint8_t alpha) const;
 		/// Enters flight block 0 or 1 at the same frame index, or at frame 0 when it has no such frame.
 		void _setFlightBlock(uint16_t block);
 		/// Whether _attackId names an attack block of the move (2 or above, present).

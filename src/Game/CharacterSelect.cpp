@@ -317,8 +317,9 @@ namespace Emberlattice
 	{
 		std::pair<std::vector<Color>, std::vector<Color>> pair;
 
+		// at(): a palette from elsewhere (a peer, a replay) that the entry lacks throws instead of overrunning.
 		if (!entry.palettes.empty() && palette != 0)
-			pair = {entry.palettes[0], entry.palettes[palette]};
+			pair = {entry.palettes[0], entry.palettes.at(static_cast<size_t>(palette))};
 
 		unsigned index = static_cast<unsigned>(pos) | static_cast<unsigned>(palette) << 16;
 		std::unique_ptr<Character> result;
@@ -341,7 +342,7 @@ namespace Emberlattice
 
 	Character *CharacterSelect::_createCharacter(int pos, int opponentPos, int palette, std::shared_ptr<IInput> input)
 	{
-		return createCharacter(this->_entries[pos], this->_entries[opponentPos], pos, palette, std::move(input));
+		return createCharacter(this->_entries.at(static_cast<size_t>(pos)), this->_entries.at(static_cast<size_t>(opponentPos)), pos, palette, std::move(input));
 	}
 
 	void CharacterSelect::render() const

@@ -75,7 +75,8 @@ namespace Emberlattice
 		/// Called by the stage step's confirm: plays the launch sound, then switches to the in-game scene
 		/// when one is named, handing it this scene.
 		virtual void _launchGame();
-		/// createCharacter on the roster entries at pos and opponentPos.
+		/// createCharacter on the roster entries at pos and opponentPos; std::out_of_range for a position
+		/// the roster lacks.
 		Character *_createCharacter(int pos, int opponentPos, int palette, std::shared_ptr<IInput> input);
 
 	public:
@@ -84,7 +85,8 @@ namespace Emberlattice
 		static IScene *create(SceneArguments *args);
 		/// Creates a fighter of the entry's class with index pos | palette << 16, recoloured from palette 0
 		/// to the given one (not recoloured for palette 0 or a character without palettes), named after the
-		/// entry. The caller owns the result; the fighter's file errors propagate.
+		/// entry. The caller owns the result; the fighter's file errors propagate, and a palette the entry
+		/// lacks throws std::out_of_range.
 		static Character *createCharacter(const CharacterEntry &entry, const CharacterEntry &opponent, int pos, int palette, std::shared_ptr<IInput> input);
 
 		/// Loads the roster, the stages and the random stage picture; cursors 0, 0, 0, 1, 0, 0.

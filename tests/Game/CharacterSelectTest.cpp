@@ -1,5 +1,6 @@
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <typeinfo>
 #include "CharacterSelectFixture.hpp"
 #include "LibCore/Objects/Characters/Zadoveva.hpp"
@@ -346,6 +347,9 @@ TEST_F(CharacterSelectTest, CreateCharacterPicksTheClassOfTheEntry)
 		EXPECT_EQ(fighter->name, this->scene->_entries[row.pos].name);
 		EXPECT_EQ(fighter->getInput().get(), input.get());
 	}
+	// Positions and palettes the roster lacks are refused, not read past the lists.
+	for (auto [pos, opponent, palette] : std::vector<std::tuple<int, int, int>>{{1, 0, 2}, {1, 0, -1}, {4, 0, 0}, {0, -1, 0}})
+		EXPECT_THROW(delete this->scene->_createCharacter(pos, opponent, palette, this->left), std::out_of_range) << pos << " " << opponent << " " << palette;
 }
 
 TEST_F(CharacterSelectTest, TheFactoryReportsLoadingAndBuildsFromItsArguments)

@@ -76,6 +76,19 @@ namespace SelectTest
 		using CharacterSelect::_createCharacter;
 	};
 
+	/// The protected members of any select scene, reached through pointers to members.
+	struct SelectMembers : CharacterSelect {
+		static constexpr auto leftPos = &SelectMembers::_leftPos;
+		static constexpr auto rightPos = &SelectMembers::_rightPos;
+		static constexpr auto leftPalette = &SelectMembers::_leftPalette;
+		static constexpr auto rightPalette = &SelectMembers::_rightPalette;
+		static constexpr auto stage = &SelectMembers::_stage;
+		static constexpr auto inGameSceneName = &SelectMembers::_inGameSceneName;
+		static constexpr auto entries = &SelectMembers::_entries;
+		static constexpr auto stages = &SelectMembers::_stages;
+		static constexpr auto randomSprite = &SelectMembers::_randomSprite;
+	};
+
 	/// A generator that gives its value once, then 0.
 	struct Once {
 		using result_type = uint32_t;

@@ -305,9 +305,13 @@ TEST_F(CharacterSelectTest, CreateParamsResolvesRandomPicksAndPaletteClashes)
 		EXPECT_EQ(s._rightPalette, row.expectedRightPalette);
 		EXPECT_EQ(s._stage, row.expectedStage);
 		EXPECT_EQ(s._platformCfg, row.expectedCfg);
-		EXPECT_EQ(params.params.stage, static_cast<uint32_t>(row.expectedStage));
-		EXPECT_EQ(params.params.music, 0U);
-		EXPECT_EQ(params.params.platforms, static_cast<uint32_t>(row.expectedCfg));
+		// Copied out: the packed record's fields may sit unaligned.
+		InGame::GameParams chosen = params.params;
+		uint32_t stage = chosen.stage, music = chosen.music, platforms = chosen.platforms;
+
+		EXPECT_EQ(stage, static_cast<uint32_t>(row.expectedStage));
+		EXPECT_EQ(music, 0U);
+		EXPECT_EQ(platforms, static_cast<uint32_t>(row.expectedCfg));
 		EXPECT_EQ(params.stage, &s._stages[row.expectedStage]);
 		EXPECT_EQ(params.platforms, &s._stages[row.expectedStage].platforms[row.expectedCfg]);
 		EXPECT_EQ(params.leftJson, &s._entries[row.expectedLeft].entry);
@@ -372,22 +376,23 @@ TEST_F(CharacterSelectTest, TheFactoryReportsLoadingAndBuildsFromItsArguments)
 	args.inGameSceneName = "practice_in_game";
 
 	std::unique_ptr<IScene> built{CharacterSelect::create(&args)};
-	auto *select = static_cast<SelectProbe *>(dynamic_cast<CharacterSelect *>(built.get()));
+	auto *select = dynamic_cast<CharacterSelect *>(built.get());
 
 	ASSERT_NE(select, nullptr);
 	EXPECT_EQ(reports, std::vector<std::string>{"Loading assets..."});
-	EXPECT_EQ(select->_leftPos, 2);
-	EXPECT_EQ(select->_rightPos, -1);
-	EXPECT_EQ(select->_leftPalette, 3);
-	EXPECT_EQ(select->_rightPalette, 4);
-	EXPECT_EQ(select->_stage, 1);
-	EXPECT_EQ(select->_entries.size(), 3U);
-	EXPECT_EQ(select->_stages.size(), 2U);
-	EXPECT_NE(select->_randomSprite.textureHandle, 0U);
-	EXPECT_EQ(refs(select->_randomSprite.textureHandle), 1U);
+	EXPECT_EQ(select->*SelectMembers::leftPos, 2);
+	EXPECT_EQ(select->*SelectMembers::rightPos, -1);
+	EXPECT_EQ(select->*SelectMembers::leftPalette, 3);
+	EXPECT_EQ(select->*SelectMembers::rightPalette, 4);
+	EXPECT_EQ(select->*SelectMembers::stage, 1);
+	EXPECT_EQ(select->*SelectMembers::inGameSceneName, "practice_in_game");
+	EXPECT_EQ((select->*SelectMembers::entries).size(), 3U);
+	EXPECT_EQ((select->*SelectMembers::stages).size(), 2U);
 
-	auto random = select->_randomSprite.textureHandle;
+	auto random = (select->*SelectMembers::randomSprite).textureHandle;
 
+	EXPECT_NE(random, 0U);
+	EXPECT_EQ(refs(random), 1U);
 	built.reset();
 	EXPECT_EQ(refs(random), 0U);
 }

@@ -135,7 +135,8 @@ namespace
 				delete built;
 			}, nullptr);
 
-			if (!waitUntil([&loading] { return loading.hasFailed(); }, [&loading] { loading.update(); }))
+			// The loading scene flags the failure just before it writes the text.
+			if (!waitUntil([&loading] { return loading.hasFailed() && !loading.getStatus().isEmpty(); }, [&loading] { loading.update(); }))
 				return "not failed";
 			loading.update();
 			EXPECT_EQ(handed, 0);
@@ -161,8 +162,11 @@ TEST_F(CharacterSelectThreadedTest, LaunchBuildsBothFightersOnTheLoadingThreadWi
 	EXPECT_FALSE(this->launch.onMainThread);
 	EXPECT_EQ(this->launch.returnScene, "char_select");
 	EXPECT_TRUE(this->launch.saveReplay);
-	EXPECT_EQ(this->launch.params.stage, 0U);
-	EXPECT_EQ(this->launch.params.platforms, 0U);
+	// Copied out: the packed record's fields may sit unaligned.
+	uint32_t stage = this->launch.params.stage, platforms = this->launch.params.platforms;
+
+	EXPECT_EQ(stage, 0U);
+	EXPECT_EQ(platforms, 0U);
 	EXPECT_EQ(this->launch.types, (std::vector<std::string>{typeid(Zadoveva).name(), typeid(Character).name()}));
 	EXPECT_EQ(this->launch.names, (std::vector<std::wstring>{L"Zeta", L"Alpha"}));
 	EXPECT_EQ(this->launch.indexes, (std::vector<uint32_t>{0 | 2 << 16, 1}));

@@ -206,20 +206,17 @@ namespace Emberlattice
 		this->_dir = std::copysign(1.0f, static_cast<float>(-std::sin(theta)));
 	}
 
-	Vector2f Butterfly::_orbitPoint(float angle) const
+	Vector2f Butterfly::_orbitOffset(float angle)
 	{
 		double theta = angle;
 
-		return this->_master->_position + Vector2f{
-			static_cast<float>(ORBIT_X * std::cos(theta)),
-			static_cast<float>(ORBIT_HEIGHT + ORBIT_Y * std::sin(theta))
-		};
+		return {static_cast<float>(ORBIT_X * std::cos(theta)), static_cast<float>(ORBIT_HEIGHT + ORBIT_Y * std::sin(theta))};
 	}
 
 	void Butterfly::_orbit(float angle)
 	{
 		this->_faceAngle(angle);
-		this->_target = this->_orbitPoint(angle);
+		this->_target = this->_master->_position + _orbitOffset(angle);
 		if (game->battleRandom() >= TICK_DRAW)
 			this->_tickMove();
 		if (game->battleRandom() < TICK_DRAW)
@@ -239,7 +236,9 @@ namespace Emberlattice
 			return static_cast<float>(draw * (FAR_RING - m) / DRAW_MAX * 20 / 160000);
 		};
 
-		this->_target = this->_orbitPoint(angle) + Vector2f{jitter(r1) - 10, -jitter(r2) + 10};
+		Vector2f offset = _orbitOffset(angle);
+
+		this->_target = this->_master->_position + Vector2f{offset.x + jitter(r1) - 10, offset.y - jitter(r2) + 10};
 		this->_faceAngle(angle);
 		this->_tickMove();
 		if (game->battleRandom() == 0 && m > 0)

@@ -123,8 +123,8 @@ namespace Emberlattice
 		void _move();
 		/// Block, rotation and facing from the orbit angle.
 		void _faceAngle(float angle);
-		/// The point of the orbit at the angle.
-		Vector2f _orbitPoint(float angle) const;
+		/// The point of the orbit at the angle, from the owner's feet.
+		static Vector2f _orbitOffset(float angle);
 		/// The far ring: 2 draws.
 		void _orbit(float angle);
 		/// The middle ring: 3 draws.

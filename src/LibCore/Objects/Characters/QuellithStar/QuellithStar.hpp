@@ -42,6 +42,8 @@ namespace Emberlattice
 		static constexpr unsigned FLOWER_ID = 1016;
 		/// The corner backward dash.
 		static constexpr unsigned ACTION_CORNER_BACKDASH = 368;
+		/// The flower's move in the sub-object moves.
+		static constexpr unsigned FLOWER_ACTION = 1;
 
 #pragma pack(push, 1)
 		/// The fixed part of the QuellithStar block of a state image: 13 bytes, packed and little-endian,
@@ -81,7 +83,11 @@ namespace Emberlattice
 		/// Loads the fighter as Character does, then the shadow image named after opponent (missing: the
 		/// tinted frames draw nothing) and "hud.png" (missing: fails in the texture manager). Fails an
 		/// assertion when the sub-object moves lack action 4, 5 or 0, and throws std::invalid_argument
-		/// naming the file and what is missing when the folder breaks another rule she reads.
+		/// "<file>: <problem>" when the folder breaks another rule she reads during a match: the flower
+		/// move (action 1, three blocks), the shadow move (blocks 0 to 7, block 3 the durations of block 2
+		/// reversed, block 2 no shorter than a block a shadow dies in), the butterfly moves (blocks 0 and 1
+		/// of equal lengths in actions 4 and 5), every marker-15 attack block (2 or more, in both moves)
+		/// and every spawn-table entry.
 		QuellithStar(unsigned index, const std::string &folder, const std::pair<std::vector<Color>, std::vector<Color>> &palette, std::shared_ptr<IInput> input, const std::string &opponent);
 		/// Gives back the HUD image reference.
 		~QuellithStar() override;
@@ -134,11 +140,12 @@ namespace Emberlattice
 		/// The stack counter, for the HUD and tests.
 		uint32_t getStacks() const { return this->_stacks; }
 
+		/// Whether word names one of the four shadow kinds of a spawn-table entry.
+		static bool isShadowType(const std::string &word);
+
 	private:
 		/// The folder rules she reads during a match; throws std::invalid_argument naming what is missing.
 		void _checkOwnData() const;
-		/// Whether other is one of her own shadows.
-		bool _isOwnShadow(const IObject &other) const;
 	};
 	static_assert(sizeof(QuellithStar::Data) == 13);
 }

@@ -1,7 +1,6 @@
 #ifndef EMBERLATTICE_TESTS_CHARACTERSELECTFIXTURE_HPP
 #define EMBERLATTICE_TESTS_CHARACTERSELECTFIXTURE_HPP
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -132,6 +131,8 @@ namespace SelectTest
 			RecordTest::SetUp();
 			this->workingDirectory.emplace(this->root);
 			writeImage("assets/stages/random.png", {{200, 0, 200}});
+			// The fighters load the game's hit effects by relative path.
+			std::filesystem::create_symlink(this->repository / "assets" / "effects", "assets/effects");
 		}
 
 		void TearDown() override
@@ -152,9 +153,9 @@ namespace SelectTest
 			return result;
 		}
 
-		/// A fighter folder the plain fighter class can build: a character folder holding the sparring
-		/// fighter's frame data files, named by name, with palettes of one colour each (the icon is
-		/// drawn in the first) and the class given.
+		/// A fighter folder its class can build: a character folder holding the files of the demo fighter
+		/// of that class (the sparring fighter's for the plain class), named by name, with palettes of one
+		/// colour each (the icon is drawn in the first) and the class given.
 		std::string makeFighter(const std::string &folder, int pos, const std::string &name, const std::vector<Color> &colours, unsigned classId = 0)
 		{
 			auto json = chr(pos, palettes(colours));
@@ -164,17 +165,14 @@ namespace SelectTest
 
 			auto path = this->makeCharacter(folder, json, {colours.empty() ? colour(1, 2, 3) : colours[0]});
 
-			for (auto &file : std::filesystem::directory_iterator(this->repository / "assets" / "characters" / "sparring"))
-				if (file.path().filename() != "chr.json")
-					std::filesystem::copy_file(file.path(), std::filesystem::path(path) / file.path().filename(), std::filesystem::copy_options::overwrite_existing);
-			if (classId == 1) {
-				// The sparring win poses lack the blocks the class moves them to: the class skips absent ones.
-				auto moves = nlohmann::json::parse(TestUtils::readFile(path + "/framedata.json"));
+			// Each class checks its own moves and sub-objects: take them from the demo fighter of the class.
+			auto source = this->repository / "assets" / "characters" / (classId == 1 ? "zadoveva" : classId == 2 ? "quellithstar" : "sparring");
 
-				moves.erase(std::remove_if(moves.begin(), moves.end(), [](const nlohmann::json &move) {
-					return move["action"] >= 400 && move["action"] <= 403;
-				}), moves.end());
-				writeJson(path + "/framedata.json", moves);
+			for (auto &file : std::filesystem::directory_iterator(source)) {
+				auto name = file.path().filename();
+
+				if (name != "chr.json" && name != "charSelect.json" && name != "icon.png")
+					std::filesystem::copy(file.path(), std::filesystem::path(path) / name, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 			}
 			return path;
 		}

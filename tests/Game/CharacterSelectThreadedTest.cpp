@@ -7,7 +7,9 @@
 #include "CharacterSelectFixture.hpp"
 #include "Game/GameMain.hpp"
 #include "Game/LoadingScene.hpp"
+#include "Game/Scenes/SelectLists.hpp"
 #include "LibCore/Objects/Characters/Zadoveva.hpp"
+#include "LibCore/Objects/Characters/QuellithStar/QuellithStar.hpp"
 #include "LibCore/Resources/SceneTestScenes.hpp"
 
 using namespace SelectTest;
@@ -170,6 +172,43 @@ TEST_F(CharacterSelectThreadedTest, LaunchBuildsBothFightersOnTheLoadingThreadWi
 	EXPECT_EQ(this->launch.types, (std::vector<std::string>{typeid(Zadoveva).name(), typeid(Character).name()}));
 	EXPECT_EQ(this->launch.names, (std::vector<std::wstring>{L"Zeta", L"Alpha"}));
 	EXPECT_EQ(this->launch.indexes, (std::vector<uint32_t>{0 | 2 << 16, 1}));
+}
+
+TEST_F(CharacterSelectThreadedTest, LaunchBuildsTheDemoFightersOfBothClasses)
+{
+	// The repository's own assets.
+	this->workingDirectory.reset();
+
+	int zadoveva = -1;
+	int quellith = -1;
+	std::wstring names[2];
+	{
+		auto roster = loadRoster();
+
+		for (size_t i = 0; i < roster.size(); i++) {
+			if (roster[i].classId == 1 && zadoveva < 0) {
+				zadoveva = static_cast<int>(i);
+				names[0] = roster[i].name;
+			}
+			if (roster[i].classId == 2 && quellith < 0) {
+				quellith = static_cast<int>(i);
+				names[1] = roster[i].name;
+			}
+		}
+	}
+	ASSERT_GE(zadoveva, 0);
+	ASSERT_GE(quellith, 0);
+	this->registerStandIn();
+	ASSERT_NE(this->reachSelect(quellith, zadoveva, 0, 0), nullptr);
+	ASSERT_TRUE(this->confirmAndWaitForTheMatch());
+
+	std::lock_guard<std::mutex> guard(this->launch.lock);
+
+	EXPECT_EQ(this->launch.reports, (std::vector<std::wstring>{
+		L"Generating data...", L"Loading P1's character (" + names[1] + L")", L"Loading P2's character (" + names[0] + L")",
+	}));
+	EXPECT_EQ(this->launch.types, (std::vector<std::string>{typeid(QuellithStar).name(), typeid(Zadoveva).name()}));
+	EXPECT_EQ(this->launch.indexes, (std::vector<uint32_t>{static_cast<uint32_t>(quellith), static_cast<uint32_t>(zadoveva)}));
 }
 
 TEST_F(CharacterSelectThreadedTest, NothingToSelectIsRefusedOnTheLoadingScreen)

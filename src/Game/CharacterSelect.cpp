@@ -79,8 +79,6 @@ namespace Emberlattice
 		_rightInput(std::move(rightInput)),
 		_inGameSceneName(inGameSceneName)
 	{
-		if (game->screen)
-			game->screen->setView(sf::View(sf::FloatRect(0, 0, 1680, 960)));
 		game->logger.info("CharacterSelect scene created");
 		this->_entries = loadRoster();
 		this->_stages = loadStages();
@@ -347,6 +345,9 @@ namespace Emberlattice
 
 	void CharacterSelect::render() const
 	{
+		// Set here on the main thread, not by the constructor: that runs on the loading thread while the
+		// loading scene draws on the same window.
+		game->screen->setView(sf::View(sf::FloatRect(0, 0, 1680, 960)));
 		if (this->_selectingStage)
 			this->_selectStageRender();
 		else

@@ -188,3 +188,14 @@ TEST_F(CharacterSelectDrawTest, APaletteCursorBelowZeroDrawsAndLaunchesOnAnyChar
 	// Both on Duo now: the right player, on palette 0, keeps it.
 	EXPECT_EQ(rightChr->index, 0U);
 }
+
+TEST_F(CharacterSelectDrawTest, OnlyDrawingSetsTheMenuView)
+{
+	// The constructor runs on the loading thread while the loading scene draws: it leaves the window alone.
+	game->screen->setView(sf::View(sf::FloatRect(-50, -600, 1100, 700)));
+	this->build();
+	EXPECT_EQ(game->screen->getView().getSize(), sf::Vector2f(1100, 700));
+	this->frame();
+	EXPECT_EQ(game->screen->getView().getCenter(), sf::Vector2f(840, 480));
+	EXPECT_EQ(game->screen->getView().getSize(), sf::Vector2f(1680, 960));
+}

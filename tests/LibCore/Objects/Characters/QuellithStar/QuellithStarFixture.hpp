@@ -80,6 +80,7 @@ namespace TestUtils
 		ObjectView() = delete;
 
 		static unsigned block(const Object &object) { return object.*(&ObjectView::_actionBlock); }
+		static unsigned action(const Object &object) { return object.*(&ObjectView::_action); }
 		static Emberlattice::Vector2f position(const Object &object) { return object.*(&ObjectView::_position); }
 		static void kill(Object &object) { object.*(&ObjectView::_dead) = true; }
 	};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "LibCore/Objects/Characters/Zadoveva.hpp"
 #include "LibCore/Objects/MatchDriver.hpp"
 #include "QuellithStarFixture.hpp"
 
@@ -57,13 +58,13 @@ namespace
 			BattleView::right(*this->battle) = std::move(right);
 		}
 
-		void start(const std::string &chrJson)
+		void start(const std::string &herChrJson, const std::string &rivalChrJson)
 		{
 			game->battleRandom.seed(1357);
 			this->driver = std::make_unique<TestUtils::MatchDriver>(
 				*this->battle, *this->her, *this->rival,
-				TestUtils::MatchDriver::initData(chrJson, true),
-				TestUtils::MatchDriver::initData(chrJson, false)
+				TestUtils::MatchDriver::initData(herChrJson, true),
+				TestUtils::MatchDriver::initData(rivalChrJson, false)
 			);
 			this->her->_computeFrameDataCache();
 			this->rival->_computeFrameDataCache();
@@ -147,7 +148,7 @@ namespace
 				std::make_unique<TestUtils::QuellithProbe>(0, this->folder->path, TestUtils::Palettes{}, this->herInput, "rival"),
 				std::make_unique<TestUtils::CharacterProbe>(1, sparring, TestUtils::Palettes{}, this->rivalInput)
 			);
-			this->start(sparring + "/chr.json");
+			this->start(sparring + "/chr.json", sparring + "/chr.json");
 			// Close enough to reach her and her shadows.
 			static_cast<TestUtils::CharacterProbe &>(*this->rival)._position = {270, 0};
 		}
@@ -165,21 +166,33 @@ namespace
 		{2, "s"}, {30, "5"}, {2, "n"}, {25, "5"}, {2, "v"}, {60, "5"},
 	};
 
-	/// Her demo folder against the sparring fighter (false) or against herself (true).
-	class QuellithStarDemoMatch : public MatchRun, public testing::WithParamInterface<bool> {
+	/// Her demo folder against the roster folder of the parameter: herself, the staff fighter or the
+	/// sparring fighter (the game picks the class by the folder's "class").
+	class QuellithStarDemoMatch : public MatchRun, public testing::WithParamInterface<std::string> {
 	protected:
 		void SetUp() override
 		{
 			BattleFixture::SetUp();
-			this->herInput = std::make_shared<ScriptedInput>(demoScript);
-			this->rivalInput = std::make_shared<ScriptedInput>(this->GetParam() ? demoScript : demoRivalScript);
-			auto left = std::make_unique<TestUtils::QuellithProbe>(0, demo, TestUtils::Palettes{}, this->herInput, this->GetParam() ? "quellithstar" : "sparring");
 
-			if (this->GetParam())
-				this->fighters(std::move(left), std::make_unique<TestUtils::QuellithProbe>(1, demo, TestUtils::Palettes{}, this->rivalInput, "quellithstar"));
+			const auto &name = this->GetParam();
+			const auto folder = "assets/characters/" + name;
+			bool mirror = name == "quellithstar";
+
+			this->herInput = std::make_shared<ScriptedInput>(demoScript);
+			this->rivalInput = std::make_shared<ScriptedInput>(mirror ? demoScript : demoRivalScript);
+
+			auto left = std::make_unique<TestUtils::QuellithProbe>(0, demo, TestUtils::Palettes{}, this->herInput, name);
+			std::unique_ptr<Character> right;
+
+			if (mirror)
+				right = std::make_unique<TestUtils::QuellithProbe>(1, folder, TestUtils::Palettes{}, this->rivalInput, "quellithstar");
+			else if (name == "zadoveva")
+				right = std::make_unique<Zadoveva>(1, folder, TestUtils::Palettes{}, this->rivalInput);
 			else
-				this->fighters(std::move(left), std::make_unique<TestUtils::CharacterProbe>(1, sparring, TestUtils::Palettes{}, this->rivalInput));
-			this->start(this->GetParam() ? demo + "/chr.json" : sparring + "/chr.json");
+				right = std::make_unique<TestUtils::CharacterProbe>(1, folder, TestUtils::Palettes{}, this->rivalInput);
+			this->fighters(std::move(left), std::move(right));
+			// Each side's statistics from its own folder.
+			this->start(demo + "/chr.json", folder + "/chr.json");
 		}
 	};
 }
@@ -195,7 +208,7 @@ TEST_P(QuellithStarDemoMatch, ReplaysByteForByteFromAnySavedFrame)
 	EXPECT_TRUE(events.rivalAttacked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rivals, QuellithStarDemoMatch, testing::Bool(), [](const auto &info) { return info.param ? "Mirror" : "Sparring"; });
+INSTANTIATE_TEST_SUITE_P(Rivals, QuellithStarDemoMatch, testing::Values("quellithstar", "zadoveva", "sparring"));
 
 TEST_F(QuellithStarMatch, ReplaysByteForByteFromAnySavedFrame)
 {

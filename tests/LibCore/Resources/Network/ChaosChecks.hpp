@@ -1,9 +1,11 @@
 #ifndef EMBERLATTICE_TESTS_CHAOSCHECKS_HPP
 #define EMBERLATTICE_TESTS_CHAOSCHECKS_HPP
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include "LibCore/Resources/Network/ChaosRelay.hpp"
 #include "LibCore/Resources/Network/OnlineMatchDriver.hpp"
@@ -47,6 +49,14 @@ namespace NetTest
 				<< ", reordered " << relay->toHost.reordered + relay->toClient.reordered << ", forwarded " << relay->toHost.forwarded + relay->toClient.forwarded;
 		std::cout << std::endl;
 
+		// The whole session: the select, the match, the select again (then the title screen for a host
+		// whose peer has quit).
+		auto firstThree = [](const std::vector<std::string> &built) {
+			return std::vector<std::string>(built.begin(), built.begin() + static_cast<long>(std::min<size_t>(built.size(), 3)));
+		};
+
+		EXPECT_EQ(firstThree(host.built), (std::vector<std::string>{"server_char_select", "server_in_game", "server_char_select"}));
+		EXPECT_EQ(client.built, (std::vector<std::string>{"client_char_select", "client_in_game", "client_char_select"}));
 		ASSERT_GT(host.endFrame, 0U);
 		EXPECT_EQ(host.endFrame, client.endFrame);
 		ASSERT_FALSE(host.finalImage.empty());

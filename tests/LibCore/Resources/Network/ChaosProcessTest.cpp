@@ -31,7 +31,10 @@ namespace
 		std::ofstream numbers{folder / "record.txt"};
 		std::ofstream image{folder / "final.image", std::ios::binary};
 
-		numbers << record.built.size() << ' ' << record.endFrame << ' ' << record.mostPredicted << ' ' << record.skipped << ' '
+		numbers << record.built.size();
+		for (auto &name : record.built)
+			numbers << ' ' << name;
+		numbers << ' ' << record.endFrame << ' ' << record.mostPredicted << ' ' << record.skipped << ' '
 			<< record.rollbacks << ' ' << record.longestRollback << ' ' << record.leftHurt << ' ' << record.rightHurt << ' '
 			<< record.matchTime.asMicroseconds() << ' ' << record.desyncs.size() << ' ' << record.accepted.size();
 		for (auto frame : record.accepted)
@@ -49,14 +52,17 @@ namespace
 		size_t accepted = 0;
 		sf::Int64 time = 0;
 
-		numbers >> built >> record.endFrame >> record.mostPredicted >> record.skipped >> record.rollbacks >> record.longestRollback
+		numbers >> built;
+		record.built.resize(built);
+		for (auto &name : record.built)
+			numbers >> name;
+		numbers >> record.endFrame >> record.mostPredicted >> record.skipped >> record.rollbacks >> record.longestRollback
 			>> record.leftHurt >> record.rightHurt >> time >> desyncs >> accepted;
 		record.accepted.resize(accepted);
 		for (auto &frame : record.accepted)
 			numbers >> frame;
 		if (!numbers)
 			return std::nullopt;
-		record.built.resize(built);
 		record.desyncs.resize(desyncs);
 		record.matchTime = sf::microseconds(time);
 
@@ -166,7 +172,6 @@ TEST_P(ChaosProcess, TwoProcessesEndTheMatchOnTheSameFrameWithEqualImages)
 	auto client = readRecord(this->context.dir.path());
 
 	ASSERT_TRUE(client) << "the peer wrote no record";
-	EXPECT_EQ(client->built.size(), 3U);
 	checkChaosMatch(row, host->record, *client, relay.get());
 }
 

@@ -132,7 +132,8 @@ namespace NetTest
 		/// Builds the match: the stage, and both sides' parameters with the fighter given (left first).
 		std::function<Emberlattice::BattleManager::StageParams ()> stage;
 		std::function<Emberlattice::BattleManager::CharacterParams (Emberlattice::Character *, bool left)> params;
-		/// Host only: the delay set in the select and the select frames played before the match starts.
+		/// Host only: the delay set in the select and the select frames played before the match starts
+		/// (0: none starts).
 		unsigned delay = 0;
 		unsigned selectFrames = 20;
 		unsigned seed = 4242;
@@ -471,8 +472,11 @@ namespace NetTest
 		auto &record = side.record;
 
 		connection.setMatchCallbacks(
-			[&record, input](Connection::Remote &remote, unsigned frame) {
-				record.accepted.push_back(frame);
+			[this, &side, input](Connection::Remote &remote, unsigned frame) {
+				// Once the side leaves the match, the inputs are those of the next game (the machine lives
+				// until the next scene is built).
+				if (side._pending.empty() && (!side._loading || side._loading.get() == this))
+					side.record.accepted.push_back(frame);
 				if (input)
 					input(remote, frame);
 			},

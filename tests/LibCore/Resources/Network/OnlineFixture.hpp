@@ -17,15 +17,16 @@ namespace NetTest
 	inline constexpr uint16_t FIGHTER_HP = 500;
 
 	/// An aggressive script from a seed, "6" standing for toward the opponent: attacks (n, m or s) pressed
-	/// between short walks in or crouches, so that both sides take hits. No jumps.
+	/// between short walks in or crouches. No jumps. Both sides open alike, walking in through the round
+	/// start and jabbing as it ends, so that the first exchange is a trade and both fighters take a hit.
 	inline std::vector<Emberlattice::ScriptedInput::Row> fightRows(uint32_t seed, size_t frames)
 	{
 		std::string forward = "6";
 		std::mt19937 generator{seed};
-		std::vector<Emberlattice::ScriptedInput::Row> rows{{20, forward}};
+		std::vector<Emberlattice::ScriptedInput::Row> rows{{125, forward}, {2, "6n"}, {20, forward}};
 		static const char *const attacks[] = {"n", "n", "m", "s", "n", "m"};
 
-		for (size_t total = 20; total < frames;) {
+		for (size_t total = 147; total < frames;) {
 			size_t walk = 6 + generator() % 18;
 
 			rows.push_back({2, forward + attacks[generator() % std::size(attacks)]});

@@ -49,5 +49,5 @@ INSTANTIATE_TEST_SUITE_P(Rows, ChaosMatch, testing::Values(
 	ChaosRow{"Clean", std::nullopt, 2},
 	ChaosRow{"LossDelayJitter", Chaos{0.3, 0.1, 0.1, sf::milliseconds(100), sf::milliseconds(40)}, 2},
 	ChaosRow{"SteadyDelay", Chaos{0, 0, 0, sf::milliseconds(120), sf::Time::Zero}, 2, 0, sf::Time::Zero, false},
-	ChaosRow{"LossBurst", Chaos{0, 0, 0, sf::milliseconds(20), sf::milliseconds(10)}, 1, 400, sf::seconds(2), false}
+	ChaosRow{"LossBurst", Chaos{0, 0, 0, sf::milliseconds(20), sf::milliseconds(10)}, 2, 500, sf::seconds(2), false}
 ), [](const testing::TestParamInfo<ChaosRow> &info) { return std::string(info.param.name); });

@@ -208,6 +208,7 @@ namespace Emberlattice
 	bool RollbackMachine::_rollback(std::list<RollbackData>::iterator frame)
 	{
 		unsigned count = 0;
+		unsigned ended = 0;
 
 		game->battleMgr->restoreFromBuffer(frame->data);
 		restoreHoldCounts(frame->left.keyDuration, this->inputLeft->_keyDuration);
@@ -222,10 +223,14 @@ namespace Emberlattice
 				if (it->right.predicted)
 					it->right.regenInputs(*this->realInputRight, &previous.right.keys);
 			}
-			if (!this->_simulateFrame(*it, it != frame)) {
-				game->logger.debug("Rolled back " + std::to_string(count) + " frames (hit the end prematurely)");
-				return false;
-			}
+			// The frames past the end run too: the battle must stay at the newest saved frame, or the
+			// updates a side still runs after the end would save frames from an older state.
+			if (!this->_simulateFrame(*it, it != frame) && !ended)
+				ended = count;
+		}
+		if (ended) {
+			game->logger.debug("Rolled back " + std::to_string(ended) + " frames (hit the end prematurely)");
+			return false;
 		}
 		game->logger.debug("Rolled back " + std::to_string(count) + " frames");
 		return true;

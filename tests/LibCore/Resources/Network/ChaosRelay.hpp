@@ -54,6 +54,9 @@ namespace NetTest
 		std::mt19937 _random;
 		sf::Time _lifetime;
 		std::atomic<bool> _stop{false};
+		sf::Clock _clock;
+		/// Every datagram received before this time of _clock (microseconds) is lost.
+		std::atomic<sf::Int64> _blackOutEnd{-1};
 		std::thread _thread;
 
 		double _draw()
@@ -68,7 +71,7 @@ namespace NetTest
 
 		void _run()
 		{
-			sf::Clock clock;
+			auto &clock = this->_clock;
 			sf::SocketSelector selector;
 			std::multimap<sf::Int64, Pending> pending;
 			sf::IpAddress clientIp;
@@ -98,7 +101,7 @@ namespace NetTest
 					Pending datagram{{buffer.begin(), buffer.begin() + size}, toHost};
 					auto now = clock.getElapsedTime();
 
-					if (this->_draw() < chaos.loss) {
+					if (now.asMicroseconds() < this->_blackOutEnd || this->_draw() < chaos.loss) {
 						counts.lost++;
 						continue;
 					}
@@ -158,6 +161,12 @@ namespace NetTest
 			this->_stop = true;
 			if (this->_thread.joinable())
 				this->_thread.join();
+		}
+
+		/// Loses every datagram of both directions for the given time from now.
+		void blackOut(sf::Time length)
+		{
+			this->_blackOutEnd = (this->_clock.getElapsedTime() + length).asMicroseconds();
 		}
 
 		/// The port the client sends to.

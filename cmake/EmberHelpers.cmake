@@ -7,8 +7,11 @@ endfunction()
 # One GoogleTest executable per test folder, each with our own main (tests/TestMain.cpp), which keeps
 # the graphics driver loaded for the whole run. Suites whose name contains "Threaded"
 # carry the label "threading" so that the ThreadSanitizer run can select them. Tests whose name
-# contains "Clipboard" share the display's one clipboard, so CTest runs them one at a time.
+# contains "Clipboard" share the display's one clipboard, so CTest runs them one at a time. The slow
+# group carries a high cost, which CTest schedules first.
 function(ember_add_test_suite name dir)
+    # Matches played in real time and long soaks: started first, so they overlap the many short tests.
+    set(_slow "*Chaos*:*OnlineDesync*:*OnlineSession*:*SyncTestSoak*")
     ember_glob_sources(_srcs ${dir})
     add_executable(${name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock Threads::Threads ${CMAKE_DL_LIBS})
@@ -17,10 +20,16 @@ function(ember_add_test_suite name dir)
     add_dependencies(${name} ember_assets)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-        TEST_FILTER "-*Threaded*:*Clipboard*"
+        TEST_FILTER "-*Threaded*:*Clipboard*:${_slow}"
         TEST_LIST ${name}_plain
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+        TEST_FILTER "${_slow}-*Threaded*:*Clipboard*"
+        TEST_LIST ${name}_slow
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300 COST 1000)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
         TEST_FILTER "*Clipboard*-*Threaded*"

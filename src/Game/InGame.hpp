@@ -109,6 +109,10 @@ namespace Emberlattice
 
 		/// The fighter of the paused side: the left one when _paused is 1, else the right one.
 		Character *_pausedCharacter() const;
+		/// The select scene's arguments after this match: both fighters' devices, positions and
+		/// palettes, stage 0, layout 0 and the current scene's name.
+		/// A CharacterSelect::Arguments, owned by the caller.
+		SceneArguments *_selectArguments() const;
 
 		/// The stage decorations of the stage's objects file (owned by the caller); none when it has
 		/// no file. A file that cannot be read throws; any error inside it is logged as

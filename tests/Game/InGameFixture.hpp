@@ -2,6 +2,10 @@
 #define EMBERLATTICE_TESTS_INGAMEFIXTURE_HPP
 
 #include <bitset>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,9 +106,12 @@ namespace InGameTest
 		nlohmann::json leftJson;
 		nlohmann::json rightJson;
 		std::optional<StageEntry> stage;
-		/// The arguments of the last switch to "char_select" (null when none), and the scenes entered.
+		/// The arguments of the last switch to "char_select" (null when none), and the scenes entered;
+		/// written by the scene manager's worker under the lock.
 		std::unique_ptr<CharacterSelect::Arguments> selectArgs;
 		std::vector<std::string> entered;
+		std::mutex enteredLock;
+		std::condition_variable enteredChanged;
 
 		void SetUp() override
 		{
@@ -116,9 +123,12 @@ namespace InGameTest
 			this->stage.emplace(stageJson("assets/stages/cinder_terrace_objects.json"));
 			for (auto name : {"char_select", "title_screen"})
 				game->sceneMgr.registerScene(name, [this, name](SceneArguments *args) -> IScene * {
+					std::lock_guard<std::mutex> guard(this->enteredLock);
+
 					this->entered.emplace_back(name);
 					if (auto *select = dynamic_cast<CharacterSelect::Arguments *>(args))
 						this->selectArgs = std::make_unique<CharacterSelect::Arguments>(*select);
+					this->enteredChanged.notify_all();
 					return new RecordingScene();
 				}, false);
 		}
@@ -172,6 +182,34 @@ namespace InGameTest
 			game->sceneMgr.update();
 			EXPECT_EQ(game->sceneMgr.getCurrentScene().second, result);
 			return *result;
+		}
+
+		/// Waits (at most ten seconds) for the scene manager's worker to build a scene the scene
+		/// switched to, then lets the manager hand it over; the scenes entered so far.
+		std::vector<std::string> waitForSwitch()
+		{
+			{
+				std::unique_lock<std::mutex> lock(this->enteredLock);
+
+				EXPECT_TRUE(this->enteredChanged.wait_for(lock, std::chrono::seconds(10), [this] { return !this->entered.empty(); }));
+			}
+			// The worker publishes the scene right after the factory returns.
+			auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+
+			while (game->sceneMgr.isLoading() && std::chrono::steady_clock::now() < deadline)
+				std::this_thread::yield();
+			EXPECT_FALSE(game->sceneMgr.isLoading());
+			game->sceneMgr.update();
+			std::lock_guard<std::mutex> guard(this->enteredLock);
+			return this->entered;
+		}
+
+		/// The scenes entered so far.
+		std::vector<std::string> enteredScenes()
+		{
+			std::lock_guard<std::mutex> guard(this->enteredLock);
+
+			return this->entered;
 		}
 
 		static sf::Event key(sf::Keyboard::Key code)

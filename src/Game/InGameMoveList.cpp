@@ -113,9 +113,11 @@ namespace Emberlattice
 		screen.textSize(20);
 		screen.displayElement(title, {90, -585}, 800, Screen::ALIGN_CENTER);
 		screen.textSize(15);
-		if (this->_moveListTop > 0)
+		auto arrows = MoveListPage::arrows(this->_moveListTop, this->_moveListCount);
+
+		if (arrows.up)
 			screen.displayElement("^^^^^^^^", {90, -550}, 400, Screen::ALIGN_CENTER);
-		if (this->_moveListCount > MoveListPage::ROWS && this->_moveListTop < this->_moveListCount - MoveListPage::ROWS)
+		if (arrows.down)
 			screen.displayElement("VVVVVVVV", {90, 70}, 400, Screen::ALIGN_CENTER);
 
 		unsigned drawn = 0;

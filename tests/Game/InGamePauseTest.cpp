@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include "InGameFixture.hpp"
 
@@ -264,4 +265,85 @@ TEST_P(LeaveItem, SwitchesAwayAtOnce)
 INSTANTIATE_TEST_SUITE_P(InGame, LeaveItem, ::testing::Values(
 	LeaveCase{3, "char_select", true},
 	LeaveCase{4, "title_screen", false}
+));
+
+namespace
+{
+	struct PageCase {
+		uint8_t cursor;
+		const wchar_t *title;
+		const std::vector<unsigned> *order;
+	};
+
+	class PageItem : public InGamePause, public ::testing::WithParamInterface<PageCase> {};
+
+	/// 0 ordinary, 1 super, 2 ultimate: the group of a listed move by its first frame.
+	int groupOf(const FrameData::ActionMap &moves, unsigned id)
+	{
+		auto &first = moves.at(id).front().front();
+
+		return first.oFlag.ultimate ? 2 : first.oFlag.super ? 1 : 0;
+	}
+}
+
+TEST_P(PageItem, OpensThePageOfThePausedSidesFighterOverTheFrozenBattle)
+{
+	this->start();
+	this->right->held.set(INPUT_PAUSE);
+	tick();
+	this->right->held.reset();
+	tick();
+	this->scene->_cursor = GetParam().cursor;
+	this->right->held.set(INPUT_N);
+	tick();
+
+	auto &moves = game->battleMgr->getRightCharacter()->getFrameData();
+	auto &order = this->scene->_moveOrder;
+
+	ASSERT_EQ(this->scene->_moveList, &moves);
+	EXPECT_EQ(this->scene->_moveListName, GetParam().title);
+	EXPECT_EQ(this->scene->_paused, 2) << "the menu stays under the page";
+	ASSERT_NE(this->scene->_moveListObject, nullptr);
+	ASSERT_GT(this->scene->_moveListCount, 1U) << "the test fighter has listed moves";
+	EXPECT_EQ(this->scene->_moveListShown, order);
+	// Every listed move is shown and held, the groups follow each other, and each keeps the table's order.
+	for (size_t i = 0; i < order.size(); i++) {
+		EXPECT_TRUE(defaultMoveData.at(order[i]).shown) << order[i];
+		EXPECT_TRUE(moves.contains(order[i])) << order[i];
+		if (i > 0) {
+			int group = groupOf(moves, order[i]);
+			int previous = groupOf(moves, order[i - 1]);
+			auto position = [](unsigned id) {
+				auto &table = *GetParam().order;
+
+				return std::find(table.begin(), table.end(), id) - table.begin();
+			};
+
+			EXPECT_LE(previous, group) << order[i];
+			if (previous == group)
+				EXPECT_LT(position(order[i - 1]), position(order[i])) << order[i];
+		}
+	}
+
+	auto frozen = frame();
+
+	this->right->held.reset();
+	this->left->held.set(INPUT_DOWN);
+	tick();
+	EXPECT_EQ(this->scene->_moveListCursor, 0U) << "only the pausing player drives the page";
+	this->right->held.set(INPUT_DOWN);
+	tick();
+	EXPECT_EQ(this->scene->_moveListCursor, 1U);
+	EXPECT_EQ(frame(), frozen);
+
+	// Escape closes page and menu at once; the preview stays until the next opening.
+	escape();
+	EXPECT_EQ(this->scene->_moveList, nullptr);
+	EXPECT_EQ(this->scene->_paused, 3);
+	EXPECT_NE(this->scene->_moveListObject, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(InGame, PageItem, ::testing::Values(
+	PageCase{1, L"Move List", &defaultMoveOrder},
+	PageCase{2, L"Command List", &defaultCommandOrder}
 ));

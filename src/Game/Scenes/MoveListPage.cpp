@@ -58,6 +58,11 @@ namespace Emberlattice::MoveListPage
 		return window;
 	}
 
+	Arrows arrows(unsigned top, unsigned count)
+	{
+		return {top > 0, count > ROWS && top < count - ROWS};
+	}
+
 	bool isResting(unsigned action)
 	{
 		return action == 0 || action == 2 || action == 14;

@@ -20,6 +20,16 @@ namespace Emberlattice::MoveListPage
 	/// Resting ticks of the preview after which the selected move plays again.
 	constexpr unsigned RESTART_AFTER = 60;
 
+	/// The scroll marks of the window: up while rows lie above it, down while rows lie below it.
+	struct Arrows {
+		bool up;
+		bool down;
+
+		bool operator==(const Arrows &) const = default;
+	};
+
+	Arrows arrows(unsigned top, unsigned count);
+
 	/// Whether the page lists the id: the table knows it with its shown flag set and the fighter has
 	/// the move, with a first frame.
 	bool isListed(unsigned id, const std::map<unsigned, MoveData> &table, const FrameData::ActionMap &moves);

@@ -116,6 +116,8 @@ namespace InGameTest
 		void SetUp() override
 		{
 			game->screen = std::make_unique<Screen>("in game");
+			ASSERT_TRUE(game->font.loadFromFile("assets/fonts/game.ttf"));
+			game->screen->setFont(game->font);
 			this->leftIcon = game->textureMgr.load("assets/stages/platforms/platform.png");
 			this->rightIcon = game->textureMgr.load("assets/stages/random.png");
 			this->rightJson = nlohmann::json::parse(TestUtils::readFile("assets/characters/sparring/chr.json"));

@@ -103,8 +103,9 @@ TEST_P(MoveListWindow, MovesTheCursorAndTheTenRowWindow)
 		this->press(-direction);
 	EXPECT_EQ(this->window(), GetParam().expected);
 	EXPECT_EQ(this->arrows(), GetParam().arrows);
-	if (!GetParam().presses.empty())
+	if (!GetParam().presses.empty()) {
 		EXPECT_EQ(this->previewAction(), this->scene->_moveListShown[this->scene->_moveListCursor]);
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(InGame, MoveListWindow, ::testing::Values(
@@ -196,8 +197,9 @@ TEST_F(InGameMoveList, ANewRowRestartsThePreviewAtOnceAndAgainAfter60IdleTicks)
 
 		if (previous == 60 && timer == 0)
 			break;
-		if (timer != 0)
+		if (timer != 0) {
 			ASSERT_EQ(timer, previous + 1) << "resting ticks count one by one";
+		}
 		previous = timer;
 	}
 	EXPECT_EQ(this->previewAction(), order[1]);

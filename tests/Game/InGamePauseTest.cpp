@@ -23,6 +23,21 @@ namespace
 		static void tick() { game->sceneMgr.update(); }
 		static uint32_t frame() { return game->battleMgr->getCurrentFrame(); }
 		static void escape() { game->sceneMgr.consumeEvent(key(sf::Keyboard::Escape)); }
+
+		/// The select scene's arguments after a match of start's fighters: both devices, positions and
+		/// palettes, the first stage and layout, and the in-game scene's name.
+		void expectSelectArgs(const std::shared_ptr<IInput> &leftInput) const
+		{
+			EXPECT_EQ(this->selectArgs->leftInput, leftInput);
+			EXPECT_EQ(this->selectArgs->rightInput, this->right);
+			EXPECT_EQ(this->selectArgs->leftPos, 3);
+			EXPECT_EQ(this->selectArgs->leftPalette, 1);
+			EXPECT_EQ(this->selectArgs->rightPos, 2);
+			EXPECT_EQ(this->selectArgs->rightPalette, 2);
+			EXPECT_EQ(this->selectArgs->stage, 0);
+			EXPECT_EQ(this->selectArgs->platformCfg, 0);
+			EXPECT_EQ(this->selectArgs->inGameSceneName, "in_game");
+		}
 	};
 
 	struct EscapeCase {
@@ -211,15 +226,7 @@ TEST_F(InGamePause, TheMatchEndHandsTheSelectSceneBothFightersAndPalettes)
 	}
 	EXPECT_EQ(this->waitForSwitch(), std::vector<std::string>{"char_select"});
 	ASSERT_NE(this->selectArgs, nullptr);
-	EXPECT_EQ(this->selectArgs->leftInput, leftInput);
-	EXPECT_EQ(this->selectArgs->rightInput, this->right);
-	EXPECT_EQ(this->selectArgs->leftPos, 3);
-	EXPECT_EQ(this->selectArgs->leftPalette, 1);
-	EXPECT_EQ(this->selectArgs->rightPos, 2);
-	EXPECT_EQ(this->selectArgs->rightPalette, 2);
-	EXPECT_EQ(this->selectArgs->stage, 0);
-	EXPECT_EQ(this->selectArgs->platformCfg, 0);
-	EXPECT_EQ(this->selectArgs->inGameSceneName, "in_game");
+	this->expectSelectArgs(leftInput);
 	// The scene is gone; the finished match stays until the next one replaces it.
 	EXPECT_EQ(game->sceneMgr.getCurrentScene().first, "char_select");
 	ASSERT_NE(game->battleMgr, nullptr);
@@ -251,14 +258,7 @@ TEST_P(LeaveItem, SwitchesAwayAtOnce)
 	EXPECT_EQ(this->waitForSwitch(), std::vector<std::string>{GetParam().scene});
 	ASSERT_EQ(this->selectArgs != nullptr, GetParam().withSelectArgs);
 	if (this->selectArgs) {
-		EXPECT_EQ(this->selectArgs->leftInput, this->left);
-		EXPECT_EQ(this->selectArgs->rightInput, this->right);
-		EXPECT_EQ(this->selectArgs->leftPos, 3);
-		EXPECT_EQ(this->selectArgs->leftPalette, 1);
-		EXPECT_EQ(this->selectArgs->rightPos, 2);
-		EXPECT_EQ(this->selectArgs->rightPalette, 2);
-		EXPECT_EQ(this->selectArgs->stage, 0);
-		EXPECT_EQ(this->selectArgs->inGameSceneName, "in_game");
+		this->expectSelectArgs(this->left);
 	}
 }
 
@@ -320,8 +320,9 @@ TEST_P(PageItem, OpensThePageOfThePausedSidesFighterOverTheFrozenBattle)
 			};
 
 			EXPECT_LE(previous, group) << order[i];
-			if (previous == group)
+			if (previous == group) {
 				EXPECT_LT(position(order[i - 1]), position(order[i])) << order[i];
+			}
 		}
 	}
 

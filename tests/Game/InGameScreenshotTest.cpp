@@ -68,9 +68,9 @@ TEST_F(InGameScreenshot, ThePauseMenuShowsItsItemsWithTheCursorInYellow)
 			unsigned yellow = count(image, item(i), isYellow);
 			unsigned white = count(image, item(i), [](sf::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; });
 
-			if (i == cursor)
+			if (i == cursor) {
 				EXPECT_GT(yellow, 20U) << "item " << i;
-			else {
+			} else {
 				EXPECT_EQ(yellow, 0U) << "item " << i;
 				EXPECT_GT(white, 20U) << "item " << i;
 			}

@@ -94,9 +94,10 @@ namespace Emberlattice
 		std::vector<unsigned> _moveListShown;
 		std::string _returnScene;
 		bool _replaySaved = true;
+		// The packed records are kept aligned, so that their fields can be read in place.
 		/// The battle generator when the scene was built.
-		RandomWrapper::SerializedWrapper _randomState{};
-		GameParams _params{};
+		alignas(4) RandomWrapper::SerializedWrapper _randomState{};
+		alignas(4) GameParams _params{};
 
 		/// Opens the move list page of the paused side's fighter with that order and title.
 		void _openMoveList(const std::vector<unsigned> &order, const std::wstring &title);

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(InGame, EscapeRule, ::testing::Values(
 	EscapeCase{"Keyboard", "Controller", 1},
 	EscapeCase{"Controller", "Keyboard", 2},
 	EscapeCase{"Keyboard", "Keyboard", 1}
-));
+), [](const auto &info) { return std::string(info.param.left) + "And" + info.param.right; });
 
 TEST_F(InGamePause, APausePressedThisTickOpensAfterTheTickWasSimulated)
 {
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(InGame, HeldDirection, ::testing::Values(
 	// Down from "Return to title screen" wraps to "Resume".
 	HoldCase{INPUT_DOWN, {1, 36, 42, 48, 54, 60}, {1, 2, 3, 4, 0, 1}},
 	HoldCase{INPUT_UP, {1, 36, 42, 48, 54, 60}, {4, 3, 2, 1, 0, 4}}
-));
+), [](const auto &info) { return info.param.direction == INPUT_DOWN ? "Down" : "Up"; });
 
 TEST_F(InGamePause, ResumeWithTheConfirmHeldKeepsTheBattleFrozenUntilEveryInputIsReleased)
 {
@@ -199,7 +199,8 @@ TEST_P(ClosingInput, ClosesTheMenuWithTheCursorBackOnResume)
 	EXPECT_EQ(this->scene->_cursor, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(InGame, ClosingInput, ::testing::Values(INPUT_S, INPUT_PAUSE));
+INSTANTIATE_TEST_SUITE_P(InGame, ClosingInput, ::testing::Values(INPUT_S, INPUT_PAUSE),
+	[](const auto &info) { return info.param == INPUT_S ? "Cancel" : "Pause"; });
 
 TEST_F(InGamePause, TheMatchEndHandsTheSelectSceneBothFightersAndPalettes)
 {
@@ -265,7 +266,7 @@ TEST_P(LeaveItem, SwitchesAwayAtOnce)
 INSTANTIATE_TEST_SUITE_P(InGame, LeaveItem, ::testing::Values(
 	LeaveCase{3, "char_select", true},
 	LeaveCase{4, "title_screen", false}
-));
+), [](const auto &info) { return std::string(info.param.scene); });
 
 namespace
 {
@@ -347,4 +348,4 @@ TEST_P(PageItem, OpensThePageOfThePausedSidesFighterOverTheFrozenBattle)
 INSTANTIATE_TEST_SUITE_P(InGame, PageItem, ::testing::Values(
 	PageCase{1, L"Move List", &defaultMoveOrder},
 	PageCase{2, L"Command List", &defaultCommandOrder}
-));
+), [](const auto &info) { return info.param.cursor == 1 ? "MoveList" : "CommandList"; });

@@ -1,6 +1,7 @@
 #ifndef EMBERLATTICE_BENCH_MATCHBENCH_HPP
 #define EMBERLATTICE_BENCH_MATCHBENCH_HPP
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,10 +72,20 @@ namespace MatchBench
 		}
 	};
 
+	/// Where versus spent its time, in milliseconds added up over calls.
+	struct LoadTimes {
+		double lists = 0;
+		double fighters = 0;
+		double scene = 0;
+	};
+
 	/// The match of the first two roster characters (the test fighter for each one the roster lacks)
 	/// on the first stage and layout, with the devices given; whatever fails throws.
-	inline InGame *versus(std::shared_ptr<IInput> left, std::shared_ptr<IInput> right)
+	inline InGame *versus(std::shared_ptr<IInput> left, std::shared_ptr<IInput> right, LoadTimes *times = nullptr)
 	{
+		using Clock = std::chrono::steady_clock;
+		auto between = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+		auto start = Clock::now();
 		auto roster = loadRoster();
 		auto stages = loadStages();
 		std::vector<Side> sides;
@@ -95,12 +106,21 @@ namespace MatchBench
 			throw std::runtime_error("The first demo stage has no platform layout");
 
 		auto &stage = stages.front();
-
-		return new InGame(
-			InGame::GameParams{0, 0, 0}, stage.platforms.front(), stage,
-			sides[0].fighter(0, std::move(left)), sides[1].fighter(1, std::move(right)),
+		auto listed = Clock::now();
+		std::unique_ptr<Character> leftChr(sides[0].fighter(0, std::move(left)));
+		std::unique_ptr<Character> rightChr(sides[1].fighter(1, std::move(right)));
+		auto loaded = Clock::now();
+		auto *scene = new InGame(
+			InGame::GameParams{0, 0, 0}, stage.platforms.front(), stage, leftChr.release(), rightChr.release(),
 			sides[0].icon, sides[1].icon, sides[0].json, sides[1].json, false, "idle"
 		);
+
+		if (times) {
+			times->lists += between(start, listed);
+			times->fighters += between(listed, loaded);
+			times->scene += between(loaded, Clock::now());
+		}
+		return scene;
 	}
 }
 

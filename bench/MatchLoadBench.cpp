@@ -31,10 +31,14 @@ namespace
 	void BM_MatchLoad(benchmark::State &state)
 	{
 		auto &context = MatchBench::context();
+		// Written on the loader thread; read once the scene manager handed the scene over.
+		static MatchBench::LoadTimes times;
+
+		times = {};
 
 		context.sceneMgr.registerScene("idle", [](SceneArguments *) -> IScene * { return new IdleScene(); }, false);
 		context.sceneMgr.registerScene("in_game", [](SceneArguments *) -> IScene * {
-			return MatchBench::versus(std::make_shared<IdleInput>(), std::make_shared<IdleInput>());
+			return MatchBench::versus(std::make_shared<IdleInput>(), std::make_shared<IdleInput>(), &times);
 		}, true);
 		if (context.sceneMgr.getCurrentScene().first != "idle")
 			context.sceneMgr.switchScene("idle");
@@ -73,6 +77,11 @@ namespace
 				context.sceneMgr.update();
 			state.ResumeTiming();
 		}
+		// Where the time goes, per load: the roster and stage lists, both fighters, the scene with its
+		// stage objects, platforms and battle manager; the rest is the loading scene's hand-over and the first step.
+		state.counters["lists_ms"] = times.lists / static_cast<double>(state.iterations());
+		state.counters["fighters_ms"] = times.fighters / static_cast<double>(state.iterations());
+		state.counters["scene_ms"] = times.scene / static_cast<double>(state.iterations());
 	}
 }
 

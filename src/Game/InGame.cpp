@@ -39,7 +39,7 @@ namespace Emberlattice
 			};
 		}
 
-		const unsigned CLOUD_CLASS = 1;
+		constexpr int CLOUD_CLASS = 1;
 	}
 
 	InGame::InGame(const GameParams &params) :
@@ -127,7 +127,7 @@ namespace Emberlattice
 			auto json = nlohmann::json::parse(text);
 
 			for (auto &element : json) {
-				if (element["class"].get<unsigned>() == CLOUD_CLASS)
+				if (element["class"].get<int>() == CLOUD_CLASS)
 					objects.push_back(new Cloud(element));
 				else
 					objects.push_back(new StageObject(element));

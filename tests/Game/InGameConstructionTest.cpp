@@ -184,6 +184,7 @@ TEST_P(BrokenObjectsFile, IsLoggedOnceAndTheMatchRunsWithoutDecorations)
 
 INSTANTIATE_TEST_SUITE_P(InGame, BrokenObjectsFile, ::testing::Values(
 	BrokenFile{"SyntaxError", "[{\"class\": 1,", "parse error"},
+	BrokenFile{"ClassIsText", R"([{"class": "1", "framedata": "assets/stages/objects/ember_cloud.json", "x": 0, "y": 0, "team": 3, "minSpeed": 1, "maxSpeed": 2, "minY": 0, "maxY": 1}])", "type must be number"},
 	BrokenFile{"NoClass", R"([{"framedata": "assets/stages/objects/brazier.json", "action": 0, "x": 0, "y": 0, "team": 3, "dir": true}])", "type must be number"},
 	// The first object is built, then given back when the second fails.
 	BrokenFile{"SecondObjectFails", R"([{"class": 0, "framedata": "assets/stages/objects/brazier.json", "action": 0, "x": 0, "y": 0, "team": 3, "dir": true}, {"class": 1, "framedata": "assets/stages/objects/ember_cloud.json"}])", "type must be number"},

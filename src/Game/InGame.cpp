@@ -73,7 +73,7 @@ namespace Emberlattice
 		this->_replaySaved = !saveReplay;
 		this->_returnScene = returnScene;
 
-		// The right side first, as the match set-up has always read them.
+		// The right side is read first, so its type errors are the ones reported first.
 		auto rightParams = sideParams(rightChr, rightIcon, rightJson);
 		auto leftParams = sideParams(leftChr, leftIcon, leftJson);
 		BattleManager::StageParams stageParams{
@@ -111,7 +111,8 @@ namespace Emberlattice
 	{
 		for (auto handle : this->_moveSprites)
 			game->textureMgr.remove(handle);
-		// The replay of the match is written here, once per scene, unless _replaySaved says otherwise.
+		// Seam: the match's replay is to be written here, once per scene unless _replaySaved is set;
+		// the writer is not part of the scene yet.
 	}
 
 	std::vector<IObject *> InGame::_generateStageObjects(const StageEntry &stage)

@@ -9,6 +9,7 @@ namespace
 
 	bool isYellow(sf::Color c) { return c.r > 180 && c.g > 180 && c.b < 90; }
 	bool isChecker(sf::Color c) { return c == sf::Color(160, 160, 160); }
+	bool isWhite(sf::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 
 	/// A paused match drawn into the window, captured under Xvfb and saved beside the test's log.
 	class InGameScreenshot : public Fixture {
@@ -50,6 +51,15 @@ namespace
 			return result;
 		}
 
+		/// Confirms "Move list" in the pause menu.
+		void openMoveList()
+		{
+			this->scene->_cursor = 1;
+			this->left->held.set(INPUT_N);
+			game->sceneMgr.update();
+			this->left->held.reset();
+		}
+
 		/// The line of pause item i.
 		static sf::FloatRect item(unsigned i) { return {300, 25.f * static_cast<float>(i) - 315, 380, 24}; }
 	};
@@ -66,7 +76,7 @@ TEST_F(InGameScreenshot, ThePauseMenuShowsItsItemsWithTheCursorInYellow)
 
 		for (unsigned i = 0; i < 5; i++) {
 			unsigned yellow = count(image, item(i), isYellow);
-			unsigned white = count(image, item(i), [](sf::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; });
+			unsigned white = count(image, item(i), isWhite);
 
 			if (i == cursor) {
 				EXPECT_GT(yellow, 20U) << "item " << i;
@@ -95,10 +105,7 @@ TEST_F(InGameScreenshot, ThePauseMenuShowsItsItemsWithTheCursorInYellow)
 
 TEST_F(InGameScreenshot, TheMoveListPageDrawsItsCheckerboardOnlyInsideThePreviewWindow)
 {
-	this->scene->_cursor = 1;
-	this->left->held.set(INPUT_N);
-	game->sceneMgr.update();
-	this->left->held.reset();
+	this->openMoveList();
 	ASSERT_NE(this->scene->_moveList, nullptr);
 	ASSERT_GT(this->scene->_moveListCount, 0U);
 	// Let the preview fall and move, so that the board is shifted.
@@ -126,15 +133,12 @@ TEST_F(InGameScreenshot, TheMoveListPageDrawsItsCheckerboardOnlyInsideThePreview
 	EXPECT_NEAR(panel.g, 80, 12);
 	EXPECT_GT(row.b, row.r + 40);
 	// The title in white at the top of the panel.
-	EXPECT_GT(count(image, {90, -585, 800, 22}, [](sf::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 20U);
+	EXPECT_GT(count(image, {90, -585, 800, 22}, isWhite), 20U);
 }
 
 TEST_F(InGameScreenshot, APageWithoutListedMovesShowsItsTitleAndNoRow)
 {
-	this->scene->_cursor = 1;
-	this->left->held.set(INPUT_N);
-	game->sceneMgr.update();
-	this->left->held.reset();
+	this->openMoveList();
 	ASSERT_NE(this->scene->_moveList, nullptr);
 	for (auto &[id, data] : this->scene->_moveData)
 		data.shown = false;
@@ -146,7 +150,7 @@ TEST_F(InGameScreenshot, APageWithoutListedMovesShowsItsTitleAndNoRow)
 	auto image = this->draw("empty_move_list.png");
 	auto blue = [](sf::Color c) { return c.b > c.r + 40; };
 
-	EXPECT_GT(count(image, {90, -585, 800, 22}, [](sf::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 20U);
+	EXPECT_GT(count(image, {90, -585, 800, 22}, isWhite), 20U);
 	EXPECT_EQ(count(image, {95, -535, 400, 600}, blue), 0U) << "no row is selected";
 	EXPECT_EQ(count(image, {540, -525, 300, 360}, isChecker), 0U) << "no preview";
 }

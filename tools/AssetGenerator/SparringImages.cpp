@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include "AssetFile.hpp"
 #include "AssetStep.hpp"
+#include "Drawing.hpp"
 
 // The test fighter's sprites (one flat figure per pose) and the four hit-effect strips.
 namespace
@@ -51,19 +52,8 @@ namespace
 		{"win", {250, 210, 60}, 16, false},
 	};
 
-	void save(const sf::Image &image, const std::filesystem::path &target)
-	{
-		AssetGenerator::writeAtomically(target, [&image](const std::filesystem::path &path) {
-			return image.saveToFile(path.string());
-		});
-	}
-
-	void fill(sf::Image &image, unsigned left, unsigned top, unsigned width, unsigned height, sf::Color color)
-	{
-		for (unsigned y = top; y < top + height && y < image.getSize().y; y++)
-			for (unsigned x = left; x < left + width && x < image.getSize().x; x++)
-				image.setPixel(x, y, color);
-	}
+	using AssetGenerator::Drawing::fill;
+	using AssetGenerator::saveImage;
 
 	/// A head over a body standing on the bottom edge, facing right.
 	sf::Image figure(const Pose &pose)
@@ -117,11 +107,11 @@ namespace
 		auto folder = root / "characters" / "sparring";
 
 		for (auto &pose : poses)
-			save(figure(pose), folder / (std::string(pose.name) + ".png"));
-		save(ball(), folder / "ball.png");
-		save(effectStrip({230, 230, 230}), root / "effects" / "neutralHit.png");
-		save(effectStrip({230, 140, 50}), root / "effects" / "matterHit.png");
-		save(effectStrip({80, 220, 110}), root / "effects" / "spiritHit.png");
-		save(effectStrip({160, 70, 220}), root / "effects" / "voidHit.png");
+			saveImage(figure(pose), folder / (std::string(pose.name) + ".png"));
+		saveImage(ball(), folder / "ball.png");
+		saveImage(effectStrip({230, 230, 230}), root / "effects" / "neutralHit.png");
+		saveImage(effectStrip({230, 140, 50}), root / "effects" / "matterHit.png");
+		saveImage(effectStrip({80, 220, 110}), root / "effects" / "spiritHit.png");
+		saveImage(effectStrip({160, 70, 220}), root / "effects" / "voidHit.png");
 	}};
 }

@@ -1045,10 +1045,11 @@ TEST_F(CharacterUpdateTest, WinPosesComeFromTheMovesPresent)
 
 namespace
 {
-	// Walks, a dash, jumps, a 5n, a 236n projectile and a drop through a platform.
+	// Walks, a dash, jumps, a 5n, a 236n projectile and a drop through a platform. The right fighter's
+	// jump crosses over the left one, which turns round: its 236n is entered towards the left.
 	const std::vector<ScriptedInput::Row> leftScript = {
 		{10, "5"}, {20, "6"}, {3, "5"}, {1, "6"}, {1, "5"}, {1, "6"}, {15, "5"}, {1, "8"}, {80, "5"},
-		{2, "2"}, {2, "3"}, {2, "6"}, {1, "6n"}, {30, "5"}, {1, "n"}, {20, "5"},
+		{2, "2"}, {2, "1"}, {2, "4"}, {1, "4n"}, {30, "5"}, {1, "n"}, {20, "5"},
 	};
 	const std::vector<ScriptedInput::Row> rightScript = {
 		{20, "5"}, {1, "2"}, {1, "5"}, {1, "2"}, {30, "5"}, {20, "4"}, {1, "8"}, {40, "5"}, {1, "n"}, {40, "5"},

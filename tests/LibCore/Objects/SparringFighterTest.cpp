@@ -1,11 +1,14 @@
 #include <map>
 #include <vector>
 #include <string>
+#include <tuple>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include "LibCore/Inputs/ScriptedInput.hpp"
 #include "LibCore/Objects/Characters/Projectile.hpp"
 #include "CharacterFolder.hpp"
+#include "LibCore/Objects/MatchDriver.hpp"
 #include "TestBattleManager.hpp"
 
 using namespace Emberlattice;
@@ -104,6 +107,39 @@ TEST_F(SparringFighterTest, ItsSpecialSpawnsItsProjectile)
 	EXPECT_EQ(id, 1U);
 	EXPECT_NE(dynamic_cast<Projectile *>(object.get()), nullptr);
 	EXPECT_EQ(this->battle->getObjects().size(), 1U);
+}
+
+TEST_F(SparringFighterTest, DemoFightersThatCrossTurnToFaceEachOther)
+{
+	// The left fighter's keys once crossed (screen digits): standing, crouching, walking towards the
+	// other, whom it then walks forward to.
+	const std::tuple<const char *, unsigned> cases[] = {{"5", 0}, {"2", 2}, {"4", 4}};
+
+	for (auto path : {folder, std::string("assets/characters/zadoveva")})
+		for (auto [keys, action] : cases) {
+			SCOPED_TRACE(path + " " + keys);
+			CharacterProbe left(0, path, {}, std::make_shared<ScriptedInput>(std::vector<ScriptedInput::Row>{{30, keys}}));
+			CharacterProbe right(1, path, {}, std::make_shared<ScriptedInput>(std::vector<ScriptedInput::Row>{}));
+			TestUtils::MatchDriver driver(*this->battle, left, right,
+				TestUtils::MatchDriver::initData(path + "/chr.json", true), TestUtils::MatchDriver::initData(path + "/chr.json", false));
+
+			driver.startRound();
+			left._computeFrameDataCache();
+			right._computeFrameDataCache();
+			// Crossed: each faces away from the other.
+			left._position.x = 700;
+			right._position.x = 300;
+			ASSERT_TRUE(left._direction);
+			ASSERT_FALSE(right._direction);
+			for (int i = 0; i < 20; i++)
+				driver.tick();
+			EXPECT_FALSE(left._direction);
+			EXPECT_EQ(left._dir, -1.f);
+			EXPECT_TRUE(right._direction);
+			EXPECT_EQ(right._dir, 1.f);
+			EXPECT_EQ(left._action, action);
+			EXPECT_GT(left._position.x, right._position.x);
+		}
 }
 
 TEST(SparringFighterFiles, TheRosterEntryIsHiddenAndComplete)

@@ -101,10 +101,10 @@ namespace TestUtils
 		}
 	};
 
-	/// The parameters of the test fighter's "chr.json" for a side, with the fighter given.
-	inline Emberlattice::BattleManager::CharacterParams sparringParams(Emberlattice::Character *chr, unsigned icon)
+	/// The parameters of the "chr.json" of a fighter's folder for a side, with the fighter given.
+	inline Emberlattice::BattleManager::CharacterParams folderParams(Emberlattice::Character *chr, unsigned icon, const std::string &folder)
 	{
-		auto json = nlohmann::json::parse(readFile("assets/characters/sparring/chr.json"));
+		auto json = nlohmann::json::parse(readFile(folder + "/chr.json"));
 
 		return {
 			chr, icon, json["hp"], {json["gravity"]["x"], json["gravity"]["y"]},
@@ -113,6 +113,12 @@ namespace TestUtils
 			json["guard_bar"], json["guard_break_cooldown"], json["overdrive_cooldown"],
 			json["ground_drag"], {json["air_drag"]["x"], json["air_drag"]["y"]},
 		};
+	}
+
+	/// The parameters of the test fighter's "chr.json" for a side, with the fighter given.
+	inline Emberlattice::BattleManager::CharacterParams sparringParams(Emberlattice::Character *chr, unsigned icon)
+	{
+		return folderParams(chr, icon, "assets/characters/sparring");
 	}
 
 	/// A game context with a window, the generated battle images, an icon per side and stages to build

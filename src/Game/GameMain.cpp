@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Clock.hpp>
 #include "Game/GameMain.hpp"
+#include "Game/CharacterSelect.hpp"
 #include "Game/FixedStep.hpp"
 #include "Game/LoadingScene.hpp"
 #include "Game/Settings.hpp"
@@ -118,6 +119,7 @@ namespace Emberlattice
 	{
 		game->sceneMgr.registerScene("loading", LoadingScene::create, false);
 		game->sceneMgr.registerScene("title_screen", TitleScreen::create, false);
+		game->sceneMgr.registerScene("char_select", CharacterSelect::create, true);
 	}
 
 	void endNetplay()

@@ -6,6 +6,7 @@
 #include "Game/GameMain.hpp"
 #include "Game/CharacterSelect.hpp"
 #include "Game/FixedStep.hpp"
+#include "Game/InGame.hpp"
 #include "Game/LoadingScene.hpp"
 #include "Game/Settings.hpp"
 #include "Game/TitleScreen.hpp"
@@ -120,6 +121,7 @@ namespace Emberlattice
 		game->sceneMgr.registerScene("loading", LoadingScene::create, false);
 		game->sceneMgr.registerScene("title_screen", TitleScreen::create, false);
 		game->sceneMgr.registerScene("char_select", CharacterSelect::create, true);
+		game->sceneMgr.registerScene("in_game", InGame::create, true);
 	}
 
 	void endNetplay()

@@ -94,9 +94,10 @@ namespace Emberlattice
 		std::vector<unsigned> _moveListShown;
 		std::string _returnScene;
 		bool _replaySaved = true;
+		// The packed records are kept aligned, so that their fields can be read in place.
 		/// The battle generator when the scene was built.
-		RandomWrapper::SerializedWrapper _randomState{};
-		GameParams _params{};
+		alignas(4) RandomWrapper::SerializedWrapper _randomState{};
+		alignas(4) GameParams _params{};
 
 		/// Opens the move list page of the paused side's fighter with that order and title.
 		void _openMoveList(const std::vector<unsigned> &order, const std::wstring &title);
@@ -109,6 +110,10 @@ namespace Emberlattice
 
 		/// The fighter of the paused side: the left one when _paused is 1, else the right one.
 		Character *_pausedCharacter() const;
+		/// The select scene's arguments after this match: both fighters' devices, positions and
+		/// palettes, stage 0, layout 0 and the current scene's name.
+		/// A CharacterSelect::Arguments, owned by the caller.
+		SceneArguments *_selectArguments() const;
 
 		/// The stage decorations of the stage's objects file (owned by the caller); none when it has
 		/// no file. A file that cannot be read throws; any error inside it is logged as

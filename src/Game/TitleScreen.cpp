@@ -174,6 +174,7 @@ namespace Emberlattice
 				this->_message = "Failed to connect";
 				this->_connecting = false;
 			}
+			this->_peer.clear();
 			game->connection.reset();
 		}
 		if (!this->_message.empty()) {
@@ -298,6 +299,8 @@ namespace Emberlattice
 		game->soundMgr.play(BASICSOUND_MENU_CANCEL);
 		if (game->connection) {
 			this->_connecting = false;
+			// The next connection starts without a peer shown.
+			this->_peer.clear();
 			if (this->_unhook)
 				std::exchange(this->_unhook, nullptr)();
 			game->connection.reset();

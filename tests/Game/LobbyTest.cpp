@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <SFML/Network/UdpSocket.hpp>
 #include "LibCore/Inputs/KeyboardInput.hpp"
+#include "LibCore/Os/Display.hpp"
+#include "LibCore/Resources/Screen.hpp"
 #include "LibCore/Resources/Network/ServerConnection.hpp"
 #include "LobbyFixture.hpp"
 #include "../LibCore/Resources/Network/NetTestTools.hpp"
@@ -140,4 +142,72 @@ TEST_F(LobbyWithoutClientSelectTest, OnlyTheSideWhoseSelectExistsStarts)
 	this->host();
 	EXPECT_TRUE(std::dynamic_pointer_cast<ServerConnection>(game->connection));
 	EXPECT_EQ(this->title->message(), "");
+}
+
+namespace
+{
+	/// The lobby drawn on a window: which of a few probe points carry the box colour.
+	class LobbyBoxesTest : public LobbyHostTest {
+	protected:
+		void SetUp() override
+		{
+			LobbyHostTest::SetUp();
+			if (!Os::hasDisplay())
+				GTEST_SKIP() << "no display";
+			ASSERT_TRUE(game->font.loadFromFile("assets/fonts/game.ttf"));
+			game->screen = std::make_unique<Screen>("lobby");
+			game->screen->setFont(game->font);
+		}
+		void TearDown() override
+		{
+			LobbyHostTest::TearDown();
+			if (game)
+				game->screen.reset();
+		}
+
+		/// For each point of the logical 1680 by 960 screen, whether it has the boxes' grey.
+		std::vector<bool> boxAt(const std::vector<sf::Vector2f> &points)
+		{
+			auto &screen = *game->screen;
+
+			screen.clear(sf::Color::Black);
+			this->title->render();
+
+			auto image = TestUtils::capture(screen);
+			std::vector<bool> result;
+
+			for (auto point : points) {
+				auto pixel = screen.mapCoordsToPixel(point);
+
+				result.push_back(image.getPixel(pixel.x, pixel.y) == sf::Color{80, 80, 80, 255});
+			}
+			return result;
+		}
+	};
+}
+
+TEST_F(LobbyBoxesTest, EachLobbyStateDrawsItsBox)
+{
+	// Inside every box; the client's and the prompt's left edges only; the host-with-peer box's
+	// lower part (the input box's too); the input box's upper part.
+	const std::vector<sf::Vector2f> points{{1030, 377}, {545, 377}, {625, 377}, {1030, 470}, {1100, 190}};
+	using Row = std::vector<bool>;
+
+	EXPECT_EQ(this->boxAt(points), (Row{false, false, false, false, false})) << "the plain menu";
+	this->reachLobby(TitleScreen::HOST);
+	EXPECT_EQ(this->boxAt(points), (Row{true, false, true, false, false})) << "the spectator prompt";
+	this->keyTap(sf::Keyboard::W);
+	ASSERT_TRUE(game->connection);
+	EXPECT_EQ(this->boxAt(points), (Row{true, false, false, false, false})) << "hosting";
+
+	NetTest::UdpPeer player;
+
+	player.send(NetTest::bytesOf(PacketInitRequest{"alice", Connection::VERSION, false}), this->hostedPort());
+	ASSERT_TRUE(this->stepUntil([this] { return !this->title->peer().empty(); }));
+	EXPECT_EQ(this->boxAt(points), (Row{true, false, true, true, false})) << "a peer joined";
+	this->keyTap(sf::Keyboard::C);
+	EXPECT_EQ(this->boxAt(points), (Row{true, false, true, false, false})) << "the prompt again";
+	EXPECT_EQ(this->title->peer(), "") << "a new hosting shows no stale peer";
+	this->keyTap(sf::Keyboard::C);
+	EXPECT_EQ(this->boxAt(points), (Row{true, true, true, true, true})) << "the input box";
 }

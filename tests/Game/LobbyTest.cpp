@@ -54,6 +54,11 @@ TEST_F(LobbyHostTest, PlayerJoinsThenASpectatorIsOnlyLoggedAndNamesAreBounded)
 	EXPECT_EQ(this->title->peer(), "127.0.0.1");
 	EXPECT_TRUE(sounds.take().empty()) << "a spectator plays no sound";
 	EXPECT_EQ(game->connection, server) << "a spectator changes nothing";
+	// The select took over: the title screen, once gone, is called back no more.
+	this->title.reset();
+	EXPECT_FALSE(server->onConnection);
+	EXPECT_FALSE(server->onDisconnect);
+	server.reset();
 
 	auto messages = TestUtils::messagesSinceMark(this->finishLog());
 	auto joined = "[INFO]: " + LobbyTest::SHOWN_NAME + " connected with game version " + LobbyTest::SHOWN_VERSION;

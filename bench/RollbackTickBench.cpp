@@ -282,14 +282,26 @@ namespace
 		return std::chrono::duration<double>(Clock::now() - begin).count();
 	}
 
+	/// The folder's moment, or null with the run skipped when its match has none.
+	std::unique_ptr<Moment> momentOf(benchmark::State &state, const std::string &folder)
+	{
+		auto moment = std::make_unique<Moment>(folder);
+
+		if (moment->error.empty())
+			return moment;
+		state.SkipWithError(moment->error.c_str());
+		return nullptr;
+	}
+
 	void worstTick(benchmark::State &state, const std::string &folder)
 	{
-		Moment moment(folder);
+		auto owned = momentOf(state, folder);
 
-		if (!moment.error.empty()) {
-			state.SkipWithError(moment.error.c_str());
+		if (!owned)
 			return;
-		}
+
+		auto &moment = *owned;
+
 		for (auto _ : state) {
 			moment.rewind();
 
@@ -313,12 +325,13 @@ namespace
 
 	void saveImage(benchmark::State &state, const std::string &folder)
 	{
-		Moment moment(folder);
+		auto owned = momentOf(state, folder);
 
-		if (!moment.error.empty()) {
-			state.SkipWithError(moment.error.c_str());
+		if (!owned)
 			return;
-		}
+
+		auto &moment = *owned;
+
 		moment.rewind();
 		for (auto _ : state) {
 			// As the machine saves a frame: a buffer of the image's size, then the image.
@@ -338,12 +351,13 @@ namespace
 
 	void restoreImage(benchmark::State &state, const std::string &folder)
 	{
-		Moment moment(folder);
+		auto owned = momentOf(state, folder);
 
-		if (!moment.error.empty()) {
-			state.SkipWithError(moment.error.c_str());
+		if (!owned)
 			return;
-		}
+
+		auto &moment = *owned;
+
 		for (auto _ : state) {
 			// From the newest frame back to the oldest saved one, 8 frames earlier, as a rollback does.
 			moment.rewind();

@@ -2,6 +2,7 @@
 #include <bitset>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <list>
@@ -164,12 +165,12 @@ namespace
 			return this->machine->update(true, true) == RollbackMachine::NORMAL;
 		}
 
-		/// The first frame from MID_ROUND on with a sub-object alive and the right side's keys changing,
-		/// so that predicting its last keys is wrong; 0 when the match has none.
-		unsigned findMoment()
+		/// The first frame from MID_ROUND on with a sub-object alive (for a fighter that has any) and the
+		/// right side's keys changing, so that predicting its last keys is wrong; 0 when the match has none.
+		unsigned findMoment(bool withObjects)
 		{
 			for (unsigned frame = 0; frame < LAST_MOMENT; frame++) {
-				if (frame >= MID_ROUND && this->battle->objectCount() > 0 && this->rightInput->keysOf(frame) != this->rightInput->keysOf(frame - 1))
+				if (frame >= MID_ROUND && (!withObjects || this->battle->objectCount() > 0) && this->rightInput->keysOf(frame) != this->rightInput->keysOf(frame - 1))
 					return frame;
 				if (!this->tick())
 					return 0;
@@ -199,7 +200,9 @@ namespace
 			{
 				Match reference(folder);
 
-				this->frame = reference.findMoment();
+				std::ifstream table{folder + "/subobjects.json"};
+
+				this->frame = reference.findMoment(!nlohmann::json::parse(table).empty());
 				if (!this->frame) {
 					this->error = "no frame with a sub-object alive and a changing input";
 					return;

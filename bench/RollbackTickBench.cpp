@@ -285,97 +285,83 @@ namespace
 		return std::chrono::duration<double>(Clock::now() - begin).count();
 	}
 
-	/// The folder's moment, or null with the run skipped when its match has none.
-	std::unique_ptr<Moment> momentOf(benchmark::State &state, const std::string &folder)
+	/// Runs body on the folder's moment, then reports the moment's counters; skips the run when the
+	/// match has no such moment.
+	template<typename Body>
+	void withMoment(benchmark::State &state, const std::string &folder, Body body)
 	{
-		auto moment = std::make_unique<Moment>(folder);
+		Moment moment(folder);
 
-		if (moment->error.empty())
-			return moment;
-		state.SkipWithError(moment->error.c_str());
-		return nullptr;
+		if (!moment.error.empty()) {
+			state.SkipWithError(moment.error.c_str());
+			return;
+		}
+		body(moment);
+		moment.counters(state);
 	}
 
 	void worstTick(benchmark::State &state, const std::string &folder)
 	{
-		auto owned = momentOf(state, folder);
+		withMoment(state, folder, [&state](Moment &moment) {
+			for (auto _ : state) {
+				moment.rewind();
 
-		if (!owned)
-			return;
+				auto begin = Clock::now();
+				bool running = moment.match().tick();
 
-		auto &moment = *owned;
-
-		for (auto _ : state) {
-			moment.rewind();
-
-			auto begin = Clock::now();
-			bool running = moment.match().tick();
-
-			state.SetIterationTime(elapsed(begin));
-			// 8 frames again and the new one, ending where the match without prediction is.
-			if (!running || moment.match().battle->steps != SAVED + 1) {
-				state.SkipWithError(("the tick simulated " + std::to_string(moment.match().battle->steps) + " frames").c_str());
-				break;
+				state.SetIterationTime(elapsed(begin));
+				// 8 frames again and the new one, ending where the match without prediction is.
+				if (!running || moment.match().battle->steps != SAVED + 1) {
+					state.SkipWithError(("the tick simulated " + std::to_string(moment.match().battle->steps) + " frames").c_str());
+					break;
+				}
+				if (image() != moment.reference) {
+					state.SkipWithError("the re-simulated image differs from the match without prediction");
+					break;
+				}
 			}
-			if (image() != moment.reference) {
-				state.SkipWithError("the re-simulated image differs from the match without prediction");
-				break;
-			}
-		}
-		moment.counters(state);
-		state.counters["frames_simulated"] = moment.match().battle->steps;
+			state.counters["frames_simulated"] = moment.match().battle->steps;
+		});
 	}
 
 	void saveImage(benchmark::State &state, const std::string &folder)
 	{
-		auto owned = momentOf(state, folder);
+		withMoment(state, folder, [&state](Moment &moment) {
+			moment.rewind();
+			for (auto _ : state) {
+				// As the machine saves a frame: a buffer of the image's size, then the image.
+				auto begin = Clock::now();
+				size_t size = game->battleMgr->getBufferSize();
+				std::unique_ptr<char[]> data{new char[size]};
 
-		if (!owned)
-			return;
-
-		auto &moment = *owned;
-
-		moment.rewind();
-		for (auto _ : state) {
-			// As the machine saves a frame: a buffer of the image's size, then the image.
-			auto begin = Clock::now();
-			size_t size = game->battleMgr->getBufferSize();
-			std::unique_ptr<char[]> data{new char[size]};
-
-			game->battleMgr->copyToBuffer(data.get());
-			state.SetIterationTime(elapsed(begin));
-			if (size != moment.live.size() || std::memcmp(data.get(), moment.live.data(), size) != 0) {
-				state.SkipWithError("the saved image differs from the moment's");
-				break;
+				game->battleMgr->copyToBuffer(data.get());
+				state.SetIterationTime(elapsed(begin));
+				if (size != moment.live.size() || std::memcmp(data.get(), moment.live.data(), size) != 0) {
+					state.SkipWithError("the saved image differs from the moment's");
+					break;
+				}
 			}
-		}
-		moment.counters(state);
+		});
 	}
 
 	void restoreImage(benchmark::State &state, const std::string &folder)
 	{
-		auto owned = momentOf(state, folder);
+		withMoment(state, folder, [&state](Moment &moment) {
+			for (auto _ : state) {
+				// From the newest frame back to the oldest saved one, 8 frames earlier, as a rollback does.
+				moment.rewind();
 
-		if (!owned)
-			return;
+				std::vector<char> scratch = moment.oldest;
+				auto begin = Clock::now();
 
-		auto &moment = *owned;
-
-		for (auto _ : state) {
-			// From the newest frame back to the oldest saved one, 8 frames earlier, as a rollback does.
-			moment.rewind();
-
-			std::vector<char> scratch = moment.oldest;
-			auto begin = Clock::now();
-
-			game->battleMgr->restoreFromBuffer(scratch.data());
-			state.SetIterationTime(elapsed(begin));
-			if (image() != moment.oldest) {
-				state.SkipWithError("the restored image differs from the saved one");
-				break;
+				game->battleMgr->restoreFromBuffer(scratch.data());
+				state.SetIterationTime(elapsed(begin));
+				if (image() != moment.oldest) {
+					state.SkipWithError("the restored image differs from the saved one");
+					break;
+				}
 			}
-		}
-		moment.counters(state);
+		});
 	}
 
 	[[maybe_unused]] const bool registered = [] {

@@ -68,16 +68,19 @@ namespace Emberlattice
 		auto block = static_cast<char *>(data) + this->Character::getBufferSize();
 		StateImage::Aligned<Data> image{block};
 		auto &fields = image.fields;
+		// Copied out: a packed field cannot be bound to the references emplace takes.
+		uint32_t flower = fields.flower;
+		uint32_t count = fields.nbShadows;
 
 		this->_hitShadow = fields.hitShadow != 0;
 		this->_stacks = fields.stacks;
 		this->_shadows.clear();
-		if (fields.flower)
-			this->_flower.emplace(fields.flower, nullptr);
+		if (flower)
+			this->_flower.emplace(flower, nullptr);
 		else
 			this->_flower.reset();
-		this->_shadows.reserve(fields.nbShadows);
-		for (size_t i = 0; i < fields.nbShadows; i++)
+		this->_shadows.reserve(count);
+		for (size_t i = 0; i < count; i++)
 			this->_shadows.emplace_back(StateImage::readItem<uint32_t>(block, sizeof(Data), i), nullptr);
 		if constexpr (Logger::writes(Logger::Level::Verbose))
 			game->logger.verbose("Restored QuellithStar @" + BlockDump::address(block));

@@ -80,6 +80,7 @@ namespace TestUtils
 		ObjectView() = delete;
 
 		static unsigned block(const Object &object) { return object.*(&ObjectView::_actionBlock); }
+		static unsigned action(const Object &object) { return object.*(&ObjectView::_action); }
 		static Emberlattice::Vector2f position(const Object &object) { return object.*(&ObjectView::_position); }
 		static void kill(Object &object) { object.*(&ObjectView::_dead) = true; }
 	};
@@ -218,6 +219,24 @@ namespace TestUtils
 		return std::make_unique<QuellithProbe>(index, folder.path, Palettes{}, std::make_shared<Emberlattice::ScriptedInput>(std::vector<Emberlattice::ScriptedInput::Row>{}), opponent);
 	}
 
+	/// Plain match statistics for the left side.
+	inline Emberlattice::Character::InitData quellithInitData()
+	{
+		Emberlattice::Character::InitData data{};
+
+		data.side = true;
+		data.hp = 1000;
+		data.maxMana = 1000;
+		data.startMana = 500;
+		data.maxGuardBar = 100;
+		data.maxGuardCooldown = 100;
+		data.maxOdCooldown = 100;
+		data.groundDrag = 1;
+		data.airDrag = {1, 1};
+		data.gravity = {0, -1};
+		return data;
+	}
+
 	/// A running test battle with QuellithStar on the left (linked both ways to a scratch opponent on
 	/// the right), her butterflies made by init.
 	class QuellithFixture : public testing::Test {
@@ -243,7 +262,7 @@ namespace TestUtils
 			this->opponent._team = 1;
 			this->opponent._position = {800, 0};
 			this->opponent._moves[0] = {{Emberlattice::FrameData{}}};
-			this->quellith->init(*this->battle, initData());
+			this->quellith->init(*this->battle, quellithInitData());
 		}
 
 		void TearDown() override
@@ -252,23 +271,6 @@ namespace TestUtils
 				Emberlattice::game->battleMgr.reset();
 			this->quellith.reset();
 			this->opponentHolder.reset();
-		}
-
-		static Emberlattice::Character::InitData initData()
-		{
-			Emberlattice::Character::InitData data{};
-
-			data.side = true;
-			data.hp = 1000;
-			data.maxMana = 1000;
-			data.startMana = 500;
-			data.maxGuardBar = 100;
-			data.maxGuardCooldown = 100;
-			data.maxOdCooldown = 100;
-			data.groundDrag = 1;
-			data.airDrag = {1, 1};
-			data.gravity = {0, -1};
-			return data;
 		}
 
 		/// Spawns her spawn-table entry id, registered.

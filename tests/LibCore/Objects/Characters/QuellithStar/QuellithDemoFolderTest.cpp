@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <SFML/Graphics/Image.hpp>
-#include "LibCore/Objects/CharacterFolder.hpp"
+#include "QuellithStarFixture.hpp"
 #include "LibCore/Resources/Game.hpp"
 
 using namespace Emberlattice;
-using TestUtils::CharacterProbe;
+using TestUtils::QuellithProbe;
 
 // The star-robed demo fighter's committed files and generated images, read as the rules that play
 // them will read them.
@@ -22,7 +22,7 @@ namespace
 
 	class QuellithDemoFolderTest : public TestUtils::BattleFixture {
 	protected:
-		CharacterProbe chr{0, folder, {}, nullptr};
+		QuellithProbe chr{0, folder, {}, nullptr, "sparring"};
 
 		const Blocks &sub(unsigned action) const
 		{

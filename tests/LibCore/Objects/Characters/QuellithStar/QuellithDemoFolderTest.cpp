@@ -94,7 +94,9 @@ TEST_F(QuellithDemoFolderTest, TheShadowMoveCanAlwaysDieAndComeBack)
 		EXPECT_LE(shadow[b].size(), shadow[2].size()) << b;
 		for (size_t f = 0; f < shadow[b].size(); f++) {
 			EXPECT_LE(shadow[b][f].duration, shadow[2][f].duration) << b << " " << f;
-			EXPECT_FALSE(shadow[b][f].hurtBoxes.empty()) << b << " " << f;
+			// A dying shadow is out of reach: her own hits ignore whether the move landed and would hold
+			// her and it in hit stop for ever.
+			EXPECT_EQ(shadow[b][f].hurtBoxes.empty(), b == 2) << b << " " << f;
 		}
 	}
 

@@ -21,11 +21,14 @@ namespace
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 	// The sanitizer stages run every frame several times slower: a shorter soak keeps their budget.
 	constexpr unsigned SOAK_FRAMES = 4000;
+	// Her shadows take many of the blows meant for the fighters: her pairs need less life to end a
+	// match within the shorter soak.
+	constexpr uint16_t SOAK_HP = 150;
 #else
 	constexpr unsigned SOAK_FRAMES = 10000;
-#endif
-	// Low enough that a match of scripted play ends within the shorter soak, so new matches start.
+	// Low enough that a match of scripted play ends within the soak, so new matches start.
 	constexpr uint16_t SOAK_HP = 400;
+#endif
 
 	struct FighterAccess : Character {
 		static constexpr auto hp = &FighterAccess::_hp;

@@ -4,7 +4,9 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Clock.hpp>
 #include "Game/GameMain.hpp"
+#include "Game/CharacterSelect.hpp"
 #include "Game/FixedStep.hpp"
+#include "Game/InGame.hpp"
 #include "Game/LoadingScene.hpp"
 #include "Game/Settings.hpp"
 #include "Game/TitleScreen.hpp"
@@ -118,6 +120,8 @@ namespace Emberlattice
 	{
 		game->sceneMgr.registerScene("loading", LoadingScene::create, false);
 		game->sceneMgr.registerScene("title_screen", TitleScreen::create, false);
+		game->sceneMgr.registerScene("char_select", CharacterSelect::create, true);
+		game->sceneMgr.registerScene("in_game", InGame::create, true);
 	}
 
 	void endNetplay()

@@ -1,4 +1,5 @@
 #include <exception>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include "Game/InGame.hpp"
 #include "Game/CharacterSelect.hpp"
@@ -17,6 +18,20 @@ namespace Emberlattice
 	namespace
 	{
 		constexpr int CLOUD_CLASS = 1;
+	}
+
+	IScene *InGame::create(SceneArguments *args)
+	{
+		auto *arguments = dynamic_cast<Arguments *>(args);
+
+		if (!arguments || !arguments->characterSelect)
+			throw std::invalid_argument("The in-game scene needs the character select's arguments");
+
+		auto params = arguments->characterSelect->createParams(args);
+
+		if (args->reportProgressA)
+			args->reportProgressA("Creating scene...");
+		return new InGame(params, arguments->returnScene, arguments->saveReplay);
 	}
 
 	InGame::InGame(const GameParams &params) :

@@ -70,8 +70,9 @@ namespace Emberlattice
 			error = "Unknown exception";
 		}
 		builder.reset();
-		this->_error = true;
+		// The text first: whoever sees the failure flag must also see why.
 		this->setStatus(error);
+		this->_error = true;
 		if (game)
 			game->logger.error(error);
 	}

@@ -290,7 +290,12 @@ namespace Emberlattice
 
 		ACTION_GROUND_HIGH_REVERSAL = 450,
 		ACTION_GROUND_LOW_REVERSAL = 451,
-		ACTION_AIR_REVERSAL = 452
+		ACTION_AIR_REVERSAL = 452,
+
+		// Moves of sub-objects, keys of their owner's "subobj_data.json" (not of its own moves).
+		ACTION_SHADOW = 0,
+		ACTION_HAPPY_BUTTERFLY = 4,
+		ACTION_WEIRD_BUTTERFLY = 5
 	};
 
 	/// The display name of every named action: 250 entries, filled when the library loads and

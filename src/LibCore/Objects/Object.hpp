@@ -164,6 +164,10 @@ namespace Emberlattice
 
 		// A shadow sets its attacker's hit stop and reads other objects' positions and actions.
 		friend class Shadow;
+		// A butterfly follows its owner and opponent and marks its owner's move as having hit; a
+		// flower watches its owner's action.
+		friend class Butterfly;
+		friend class Flower;
 	};
 	static_assert(sizeof(Object::Data) == 52);
 }

@@ -1,8 +1,7 @@
 #include <memory>
 #include <vector>
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
-#include "LibCore/Resources/Battle/BattleFixture.hpp"
+#include "FighterMatchFixture.hpp"
 #include "ShadowFixture.hpp"
 
 using namespace Emberlattice;
@@ -25,35 +24,7 @@ namespace
 		}
 	};
 
-	class ShadowBattleImage : public TestUtils::MatchFixture {
-	protected:
-		ShadowBattle *battle = nullptr;
-
-		void SetUp() override
-		{
-			MatchFixture::SetUp();
-
-			TestUtils::CharacterFolder leftFolder{this->context.dir, "left"};
-			TestUtils::CharacterFolder rightFolder{this->context.dir, "right"};
-			sf::Image sprite;
-
-			sprite.create(8, 8, sf::Color::Blue);
-			for (auto folder : {&leftFolder, &rightFolder})
-				for (auto name : {"/ball.png", "/idle.png"})
-					EXPECT_TRUE(sprite.saveToFile(folder->path + name));
-
-			auto side = [](const TestUtils::CharacterFolder &folder, unsigned index, unsigned icon) {
-				auto chr = new TestUtils::ShadowFighter(index, folder.path, std::pair<std::vector<Color>, std::vector<Color>>{}, nullptr);
-
-				return TestUtils::sparringParams(chr, icon);
-			};
-			auto stage = stageWith([] { return std::vector<Platform *>{}; }, [] { return std::vector<IObject *>{}; });
-			auto manager = std::make_unique<ShadowBattle>(stage, side(leftFolder, 0, this->leftIcon), side(rightFolder, 1, this->rightIcon));
-
-			this->battle = manager.get();
-			game->battleMgr = std::move(manager);
-		}
-	};
+	using ShadowBattleImage = TestUtils::FighterMatchFixture<TestUtils::ShadowFighter, ShadowBattle>;
 
 	template<typename T>
 	bool holds(const std::shared_ptr<IObject> &object)

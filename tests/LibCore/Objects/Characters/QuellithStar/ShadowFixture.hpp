@@ -2,6 +2,7 @@
 #define EMBERLATTICE_TESTS_SHADOWFIXTURE_HPP
 
 #include <memory>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "LibCore/Objects/Characters/QuellithStar/MatterShadow.hpp"
@@ -151,6 +152,7 @@ namespace TestUtils
 	public:
 		using BattleManager::_leftCharacter;
 		using BattleManager::_rightCharacter;
+		using BattleManager::_leftFirst;
 	};
 
 	class ShadowFixture : public testing::Test {
@@ -184,6 +186,20 @@ namespace TestUtils
 		{
 			if (Emberlattice::game)
 				Emberlattice::game->battleMgr.reset();
+		}
+
+		/// The log lines since the mark that hold name, once the context is gone.
+		std::vector<std::string> linesOf(const std::string &name)
+		{
+			this->battle = nullptr;
+			Emberlattice::game->battleMgr.reset();
+
+			std::vector<std::string> result;
+
+			for (auto &line : TestUtils::messagesSinceMark(this->context.finish()))
+				if (line.find(name) != std::string::npos)
+					result.push_back(line);
+			return result;
 		}
 
 		/// A shadow of the class, owned by the left fighter, tinted, with its frame cache computed.

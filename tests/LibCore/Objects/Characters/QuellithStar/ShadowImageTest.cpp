@@ -37,19 +37,6 @@ namespace
 			shadow._loopInfo = {2, 1};
 		}
 
-		/// The log lines naming the class, once the context is gone.
-		std::vector<std::string> linesOf(const std::string &name)
-		{
-			this->battle = nullptr;
-			Emberlattice::game->battleMgr.reset();
-
-			std::vector<std::string> result;
-
-			for (auto &line : TestUtils::messagesSinceMark(this->context.finish()))
-				if (line.find(name) != std::string::npos)
-					result.push_back(line);
-			return result;
-		}
 	};
 }
 

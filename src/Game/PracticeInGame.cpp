@@ -1,5 +1,7 @@
 #include <memory>
+#include <stdexcept>
 #include "Game/PracticeInGame.hpp"
+#include "Game/CharacterSelect.hpp"
 #include "Game/Scenes/PauseMenu.hpp"
 #include "LibCore/Inputs/IInput.hpp"
 #include "LibCore/Objects/Character.hpp"
@@ -93,6 +95,20 @@ namespace Emberlattice
 		"Mana: %s",
 		"Input display: %s",
 	};
+
+	IScene *PracticeInGame::create(SceneArguments *args)
+	{
+		auto *arguments = dynamic_cast<Arguments *>(args);
+
+		if (!arguments || !arguments->characterSelect)
+			throw std::invalid_argument("The practice scene needs the character select's arguments");
+
+		auto params = arguments->characterSelect->createParams(args);
+
+		if (args->reportProgressA)
+			args->reportProgressA("Creating scene...");
+		return new PracticeInGame(params);
+	}
 
 	PracticeInGame::PracticeInGame(
 		const GameParams &params,

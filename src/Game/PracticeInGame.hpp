@@ -63,6 +63,11 @@ namespace Emberlattice
 		/// Ticks the dummy keeps its switched blocking after a block stun, in block modes 6 and 7.
 		static constexpr uint32_t BLOCK_TIMER = 15;
 
+		/// The "practice_in_game" factory: the match from the select scene of the InGame::Arguments, then
+		/// the scene; the arguments' return scene and replay flag are ignored. Throws
+		/// std::invalid_argument without a select scene; whatever the match set-up throws propagates.
+		static IScene *create(SceneArguments *args);
+
 		/// The whole session; takes ownership of both fighters, which pass to the new game->battleMgr.
 		/// Errors are the versus scene's; game->battleMgr is replaced only once the new manager exists.
 		PracticeInGame(

@@ -556,3 +556,46 @@ TEST_F(Practice, OtherPauseEntriesAreTheVersusScenes)
 	ASSERT_NE(this->selectArgs, nullptr);
 	EXPECT_EQ(this->selectArgs->inGameSceneName, "practice_in_game");
 }
+
+namespace
+{
+	class PracticeFactory : public Fixture {};
+
+	struct SceneAccess : PracticeInGame {
+		static constexpr auto returnScene = &SceneAccess::_returnScene;
+		static constexpr auto replaySaved = &SceneAccess::_replaySaved;
+	};
+}
+
+TEST_F(PracticeFactory, BuildsTheSessionTheSelectSceneResolvedWhateverTheReturnScene)
+{
+	CharacterSelect select(std::make_shared<PadInput>(), std::make_shared<PadInput>(), 1, 0, 0, 0, 0, 0, "practice_in_game");
+	InGame::Arguments args;
+	std::vector<std::string> reports;
+
+	args.characterSelect = &select;
+	args.returnScene = "title_screen";
+	args.saveReplay = true;
+	args.reportProgressA = [&reports](const std::string &text) { reports.push_back(text); };
+
+	std::unique_ptr<IScene> scene(PracticeInGame::create(&args));
+	auto *practice = dynamic_cast<PracticeInGame *>(scene.get());
+
+	ASSERT_NE(practice, nullptr);
+	ASSERT_FALSE(reports.empty());
+	EXPECT_EQ(reports.back(), "Creating scene...");
+	EXPECT_NE(dynamic_cast<PracticeBattleManager *>(game->battleMgr.get()), nullptr);
+	EXPECT_EQ(game->battleMgr->getLeftCharacter()->index, 1U);
+	EXPECT_EQ(practice->*SceneAccess::returnScene, "char_select");
+	EXPECT_TRUE(practice->*SceneAccess::replaySaved) << "a session writes no replay";
+}
+
+TEST_F(PracticeFactory, RefusesArgumentsWithoutASelectScene)
+{
+	InGame::Arguments none;
+	SceneArguments other;
+
+	EXPECT_THROW(PracticeInGame::create(&none), std::invalid_argument);
+	EXPECT_THROW(PracticeInGame::create(&other), std::invalid_argument);
+	EXPECT_THROW(PracticeInGame::create(nullptr), std::invalid_argument);
+}

@@ -8,6 +8,7 @@
 #include "Game/FixedStep.hpp"
 #include "Game/InGame.hpp"
 #include "Game/LoadingScene.hpp"
+#include "Game/PracticeInGame.hpp"
 #include "Game/Settings.hpp"
 #include "Game/TitleScreen.hpp"
 #include "LibCore/Assert.hpp"
@@ -122,6 +123,7 @@ namespace Emberlattice
 		game->sceneMgr.registerScene("title_screen", TitleScreen::create, false);
 		game->sceneMgr.registerScene("char_select", CharacterSelect::create, true);
 		game->sceneMgr.registerScene("in_game", InGame::create, true);
+		game->sceneMgr.registerScene("practice_in_game", PracticeInGame::create, true);
 	}
 
 	void endNetplay()

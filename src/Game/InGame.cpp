@@ -17,29 +17,6 @@ namespace Emberlattice
 {
 	namespace
 	{
-		/// One side of the match from its chr.json, in the battle manager's field order. The roster
-		/// entry checked that every key is there; a value of the wrong type throws the JSON library's error.
-		BattleManager::CharacterParams sideParams(Character *chr, unsigned icon, const nlohmann::json &json)
-		{
-			return {
-				chr,
-				icon,
-				json["hp"].get<uint16_t>(),
-				{json["gravity"]["x"].get<float>(), json["gravity"]["y"].get<float>()},
-				json["jump_count"].get<uint8_t>(),
-				json["air_dash_count"].get<uint8_t>(),
-				json["air_movements"].get<uint8_t>(),
-				json["mana_max"].get<uint32_t>(),
-				json["mana_start"].get<uint32_t>(),
-				json["mana_regen"].get<float>(),
-				json["guard_bar"].get<uint32_t>(),
-				json["guard_break_cooldown"].get<uint32_t>(),
-				json["overdrive_cooldown"].get<uint32_t>(),
-				json["ground_drag"].get<float>(),
-				{json["air_drag"]["x"].get<float>(), json["air_drag"]["y"].get<float>()},
-			};
-		}
-
 		constexpr int CLOUD_CLASS = 1;
 	}
 
@@ -89,25 +66,9 @@ namespace Emberlattice
 		this->_returnScene = returnScene;
 
 		// The right side is read first, so its type errors are the ones reported first.
-		auto rightParams = sideParams(rightChr, rightIcon, rightJson);
-		auto leftParams = sideParams(leftChr, leftIcon, leftJson);
-		BattleManager::StageParams stageParams{
-			stage.imagePath,
-			[&stage] { return _generateStageObjects(stage); },
-			[&platforms] {
-				std::vector<Platform *> result;
-
-				try {
-					for (auto &skeleton : platforms)
-						result.push_back(new Platform(skeleton.framedata, skeleton.width, static_cast<short>(skeleton.hp), skeleton.cd, skeleton.pos));
-				} catch (...) {
-					for (auto *platform : result)
-						delete platform;
-					throw;
-				}
-				return result;
-			},
-		};
+		auto rightParams = _characterParams(rightChr, rightIcon, rightJson);
+		auto leftParams = _characterParams(leftChr, leftIcon, leftJson);
+		auto stageParams = _stageParams(stage, platforms);
 		// The manager owns the fighters once it is built, and gives them back itself when it fails.
 		left.release();
 		right.release();
@@ -128,6 +89,48 @@ namespace Emberlattice
 			game->textureMgr.remove(handle);
 		// Seam: the match's replay is to be written here, once per scene unless _replaySaved is set;
 		// the writer is not part of the scene yet.
+	}
+
+	BattleManager::CharacterParams InGame::_characterParams(Character *chr, unsigned icon, const nlohmann::json &json)
+	{
+		return {
+			chr,
+			icon,
+			json["hp"].get<uint16_t>(),
+			{json["gravity"]["x"].get<float>(), json["gravity"]["y"].get<float>()},
+			json["jump_count"].get<uint8_t>(),
+			json["air_dash_count"].get<uint8_t>(),
+			json["air_movements"].get<uint8_t>(),
+			json["mana_max"].get<uint32_t>(),
+			json["mana_start"].get<uint32_t>(),
+			json["mana_regen"].get<float>(),
+			json["guard_bar"].get<uint32_t>(),
+			json["guard_break_cooldown"].get<uint32_t>(),
+			json["overdrive_cooldown"].get<uint32_t>(),
+			json["ground_drag"].get<float>(),
+			{json["air_drag"]["x"].get<float>(), json["air_drag"]["y"].get<float>()},
+		};
+	}
+
+	BattleManager::StageParams InGame::_stageParams(const StageEntry &stage, const std::vector<PlatformSkeleton> &platforms)
+	{
+		return {
+			stage.imagePath,
+			[&stage] { return _generateStageObjects(stage); },
+			[&platforms] {
+				std::vector<Platform *> result;
+
+				try {
+					for (auto &skeleton : platforms)
+						result.push_back(new Platform(skeleton.framedata, skeleton.width, static_cast<short>(skeleton.hp), skeleton.cd, skeleton.pos));
+				} catch (...) {
+					for (auto *platform : result)
+						delete platform;
+					throw;
+				}
+				return result;
+			},
+		};
 	}
 
 	std::vector<IObject *> InGame::_generateStageObjects(const StageEntry &stage)

@@ -14,6 +14,7 @@
 #include "LibCore/Resources/RandomWrapper.hpp"
 #include "LibCore/Resources/SceneArguments.hpp"
 #include "LibCore/Resources/Assets/FrameData.hpp"
+#include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Battle/MoveListData.hpp"
 
 namespace Emberlattice
@@ -119,6 +120,12 @@ namespace Emberlattice
 		/// no file. A file that cannot be read throws; any error inside it is logged as
 		/// "Error while loading objects: <text>" and gives no object.
 		static std::vector<IObject *> _generateStageObjects(const StageEntry &stage);
+		/// One side of the match from its chr.json, in the battle manager's field order. The roster
+		/// entry checked that every key is there; a value of the wrong type throws the JSON library's error.
+		static BattleManager::CharacterParams _characterParams(Character *chr, unsigned icon, const nlohmann::json &json);
+		/// The stage's image, decorations and one platform per skeleton; both must outlive the
+		/// battle manager's construction.
+		static BattleManager::StageParams _stageParams(const StageEntry &stage, const std::vector<PlatformSkeleton> &platforms);
 
 		virtual void _renderPause() const;
 		virtual void _pauseUpdate();

@@ -274,4 +274,53 @@ namespace Emberlattice
 		_renderGapState(this->_leftBlockingState, LEFT_INFO_POSITION);
 		_renderGapState(this->_rightBlockingState, RIGHT_INFO_POSITION);
 	}
+
+	void PracticeBattleManager::resetScores()
+	{
+		this->_leftHUDData.score = 0;
+		this->_rightHUDData.score = 0;
+	}
+
+	uint32_t PracticeBattleManager::getBlockStun(const Character &chr)
+	{
+		return chr._blockStun;
+	}
+
+	void PracticeBattleManager::fillMana(Character &chr)
+	{
+		chr._mana = static_cast<float>(chr._maxMana);
+	}
+
+	void PracticeBattleManager::refill(Character &chr, const Refill &states)
+	{
+		switch (states.mana) {
+		case 1:
+			chr._mana = 0;
+			break;
+		case 2:
+			chr._mana = static_cast<float>(chr._maxMana) * 0.5f;
+			break;
+		case 3:
+			fillMana(chr);
+			break;
+		default:
+			break;
+		}
+		chr._hp = chr._baseHp;
+
+		auto *data = chr.getCurrentFrameData();
+
+		chr._ultimateUsed = chr._ultimateUsed && data && data->oFlag.ultimate;
+		if (states.overdrive == 1) {
+			chr._odCooldown = chr._maxOdCooldown;
+			chr._odCooldownTotal = chr._maxOdCooldown;
+		} else if (states.overdrive == 2)
+			chr._odCooldown = 0;
+		if (states.guardBar == 1)
+			chr._guardCooldown = chr._maxGuardCooldown;
+		else if (states.guardBar == 2) {
+			chr._guardCooldown = 0;
+			chr._guardBar = chr._maxGuardBar;
+		}
+	}
 }

@@ -108,6 +108,24 @@ namespace Emberlattice
 		static sf::Color boxColor(int32_t age);
 		static sf::Color textColor(int32_t age);
 
+		/// The training scenes' options reach the fighters' state through these, between ticks.
+		/// Option states: mana 0 normal, 1 empty, 2 half, 3 full, 4 infinite; guard bar and
+		/// overdrive 0 normal, 1 disabled, 2 instant regeneration.
+		struct Refill {
+			uint8_t mana;
+			uint8_t guardBar;
+			uint8_t overdrive;
+		};
+
+		/// Both rounds-won counts back to 0, so that the match never reaches its end.
+		void resetScores();
+		static uint32_t getBlockStun(const Character &chr);
+		/// The fighter's mana at its maximum.
+		static void fillMana(Character &chr);
+		/// Mana as the state says, the base hit points, the ultimate back unless it is being
+		/// performed, and the overdrive and guard bar as their states say.
+		static void refill(Character &chr, const Refill &states);
+
 	protected:
 		/// The base's tick, then the measurement, also on the tick that ends the match.
 		bool _updateLoop() override;

@@ -237,11 +237,8 @@ namespace Emberlattice
 		game->sceneMgr.switchScene(this->_inGameSceneName, args);
 	}
 
-	InGame::InitParams CharacterSelect::createParams(SceneArguments *args)
+	void CharacterSelect::_resolveChoices()
 	{
-		if (args && args->reportProgressA)
-			args->reportProgressA("Generating data...");
-
 		int n = static_cast<int>(this->_entries.size());
 
 		if (this->_stage == -1) {
@@ -287,7 +284,17 @@ namespace Emberlattice
 					this->_rightPalette = (this->_leftPalette + 1) % pc;
 			}
 		}
+	}
 
+	InGame::InitParams CharacterSelect::createParams(SceneArguments *args)
+	{
+		if (args && args->reportProgressA)
+			args->reportProgressA("Generating data...");
+		this->_resolveChoices();
+
+		auto &stage = this->_stages[this->_stage];
+		auto &left = this->_entries[this->_leftPos];
+		auto &right = this->_entries[this->_rightPos];
 		InGame::InitParams params{};
 
 		params.params.stage = static_cast<uint32_t>(this->_stage);

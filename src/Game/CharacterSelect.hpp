@@ -75,6 +75,9 @@ namespace Emberlattice
 		/// Called by the stage step's confirm: plays the launch sound, then switches to the in-game scene
 		/// when one is named, handing it this scene.
 		virtual void _launchGame();
+		/// Draws the random picks, brings the layout and palette cursors into range and settles a palette
+		/// clash, so the members name one match; runs on the non-deterministic generator.
+		void _resolveChoices();
 		/// createCharacter on the roster entries at pos and opponentPos; std::out_of_range for a position
 		/// the roster lacks.
 		Character *_createCharacter(int pos, int opponentPos, int palette, std::shared_ptr<IInput> input);

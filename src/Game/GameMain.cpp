@@ -8,6 +8,7 @@
 #include "Game/FixedStep.hpp"
 #include "Game/InGame.hpp"
 #include "Game/LoadingScene.hpp"
+#include "Game/NetworkCharacterSelect.hpp"
 #include "Game/PracticeInGame.hpp"
 #include "Game/Settings.hpp"
 #include "Game/TitleScreen.hpp"
@@ -124,6 +125,8 @@ namespace Emberlattice
 		game->sceneMgr.registerScene("char_select", CharacterSelect::create, true);
 		game->sceneMgr.registerScene("in_game", InGame::create, true);
 		game->sceneMgr.registerScene("practice_in_game", PracticeInGame::create, true);
+		game->sceneMgr.registerScene("server_char_select", ServerCharacterSelect::create, true);
+		game->sceneMgr.registerScene("client_char_select", ClientCharacterSelect::create, true);
 	}
 
 	void endNetplay()

@@ -443,3 +443,38 @@ TEST_F(NetworkSelectTest, FlushingNeverQueuesMoreThanEightFrames)
 		EXPECT_EQ(left->getBufferSize(), std::min(delay, 8u));
 	}
 }
+
+TEST_F(NetworkSelectTest, QuittingWaitsForThePeersFrameThenEndsTheConnection)
+{
+	this->makeLists({0});
+
+	auto client = this->connect<ClientConnection>();
+	auto scene = new ClientSelect();
+	int titles = 0;
+
+	this->online.reset(scene);
+	game->sceneMgr.registerScene("title_screen", [&titles](SceneArguments *args) -> IScene * {
+		EXPECT_EQ(args, nullptr);
+		titles++;
+		return new SelectProbe(std::make_shared<PadInput>(), std::make_shared<PadInput>(), "");
+	}, false);
+	scene->consumeEvent(keyPress(sf::Keyboard::Escape));
+	scene->update();
+	EXPECT_EQ(titles, 0) << "frozen without the peer's frame";
+	EXPECT_FALSE(client->isTerminated());
+	this->peer->take();
+	this->peerFrames(*client, client->gameId(), 0, {InputStruct{}});
+	scene->update();
+	scene->update();
+	EXPECT_EQ(titles, 1);
+	EXPECT_TRUE(client->isTerminated());
+
+	std::vector<unsigned> opcodes;
+
+	for (auto &reply : this->peer->replies())
+		if (reply.opcode == OPCODE_GAME_QUIT || reply.opcode == OPCODE_QUIT)
+			opcodes.push_back(reply.opcode);
+	ASSERT_FALSE(opcodes.empty());
+	EXPECT_EQ(opcodes.front(), static_cast<unsigned>(OPCODE_GAME_QUIT)) << "the peer hears of the quit before the connection ends";
+	EXPECT_EQ(opcodes.back(), static_cast<unsigned>(OPCODE_QUIT));
+}

@@ -6,6 +6,7 @@
 #include "CharacterSelectFixture.hpp"
 #include "Game/NetworkCharacterSelect.hpp"
 #include "LibCore/Inputs/InputStruct.hpp"
+#include "LibCore/Os/Display.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/Resources/Network/PacketInput.hpp"
 #include "../LibCore/Resources/Network/NetTestTools.hpp"
@@ -90,6 +91,7 @@ namespace
 			this->online.reset();
 			game->connection.reset();
 			game->netplayInput.reset();
+			game->screen.reset();
 			this->peer.reset();
 			SelectFixture::TearDown();
 		}
@@ -477,4 +479,73 @@ TEST_F(NetworkSelectTest, QuittingWaitsForThePeersFrameThenEndsTheConnection)
 	ASSERT_FALSE(opcodes.empty());
 	EXPECT_EQ(opcodes.front(), static_cast<unsigned>(OPCODE_GAME_QUIT)) << "the peer hears of the quit before the connection ends";
 	EXPECT_EQ(opcodes.back(), static_cast<unsigned>(OPCODE_QUIT));
+}
+
+namespace
+{
+	/// A host whose player names a test sets.
+	struct NamedHost : HostProbe {
+		using HostProbe::HostProbe;
+
+		void setNames(const std::string &host, const std::string &client) { this->_names = {host, client}; }
+	};
+
+	/// How many window pixels of a view rectangle differ between two frames.
+	int changedIn(const sf::Image &a, const sf::Image &b, sf::FloatRect rect)
+	{
+		auto from = game->screen->mapCoordsToPixel({rect.left, rect.top});
+		auto to = game->screen->mapCoordsToPixel({rect.left + rect.width, rect.top + rect.height});
+		int changed = 0;
+
+		for (int y = from.y; y < to.y; y++)
+			for (int x = from.x; x < to.x; x++)
+				changed += a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)) != b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+		return changed;
+	}
+}
+
+TEST_F(NetworkSelectTest, RenderShowsTheBoundedNamesOverThePanelsAndTheDelay)
+{
+	if (!Os::hasDisplay())
+		GTEST_SKIP() << "no display";
+	ASSERT_TRUE(game->font.loadFromFile((this->repository / "assets" / "fonts" / "game.ttf").string()));
+	game->screen = std::make_unique<Screen>("online select");
+	game->screen->setFont(game->font);
+	this->makeLists({0});
+
+	auto socket = this->network->socket(NetTest::SELF);
+
+	socket->bind(NetTest::SELF_PORT, NetTest::SELF);
+
+	auto host = std::make_shared<NamedHost>("host", std::move(socket));
+
+	host->start();
+	host->addPeer(NetTest::PEER, NetTest::PEER_PORT, 1);
+	game->connection = host;
+	this->online = std::make_unique<HostSelect>();
+
+	auto frame = [this](const std::string &hostName, const std::string &clientName, unsigned delay) {
+		std::static_pointer_cast<NamedHost>(game->connection)->setNames(hostName, clientName);
+		std::static_pointer_cast<NamedHost>(game->connection)->setDelay(delay);
+		game->screen->clear(sf::Color(1, 2, 3));
+		this->online->render();
+		return TestUtils::capture(*game->screen);
+	};
+	const sf::FloatRect hostStrip{0, 0, 540, 30};
+	const sf::FloatRect clientStrip{1140, 0, 540, 30};
+	const sf::FloatRect delayStrip{0, 920, 300, 40};
+	std::string longName(40, 'W');
+	auto plain = frame("", "", 0);
+	auto named = frame("Hosty", "Joiner", 0);
+
+	EXPECT_GT(changedIn(plain, named, hostStrip), 0);
+	EXPECT_GT(changedIn(plain, named, clientStrip), 0);
+	EXPECT_EQ(changedIn(plain, named, delayStrip), 0);
+	EXPECT_EQ(changedIn(frame("", "", 3), frame("", "", 3), delayStrip), 0);
+	EXPECT_GT(changedIn(plain, frame("", "", 3), delayStrip), 0);
+	EXPECT_GT(changedIn(frame("", "", 3), frame("", "", 8), delayStrip), 0);
+	// A name longer than the peer's 32-byte field is drawn as its first 32 bytes, a line break as '?'.
+	EXPECT_EQ(changedIn(frame(longName, "", 0), frame(longName.substr(0, 32), "", 0), hostStrip), 0);
+	EXPECT_EQ(changedIn(frame("", "Jo\nr", 0), frame("", "Jo?r", 0), clientStrip), 0);
+	EXPECT_GT(changedIn(frame("", "Jo\nr", 0), frame("", "Jonr", 0), clientStrip), 0);
 }

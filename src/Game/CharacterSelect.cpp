@@ -135,6 +135,11 @@ namespace Emberlattice
 			game->sceneMgr.switchScene("title_screen");
 			return;
 		}
+		this->_selectionStep();
+	}
+
+	void CharacterSelect::_selectionStep()
+	{
 		if (this->_selectingStage)
 			this->_selectStageUpdate();
 		else

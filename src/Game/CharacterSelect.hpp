@@ -68,6 +68,8 @@ namespace Emberlattice
 		void _selectCharacterUpdate();
 		/// The stage step: moves the stage and layout cursors; a confirm launches, s goes back.
 		void _selectStageUpdate();
+		/// One step of the phase shown: the stage step or the character step.
+		void _selectionStep();
 		void _selectCharacterRender() const;
 		void _selectStageRender() const;
 		/// Draws the platforms of the layout under the cursor (a fresh random one each frame for -1).

@@ -146,6 +146,12 @@ namespace Emberlattice
 		return scene.release();
 	}
 
+	void NetworkCharacterSelect::_takeSide(bool host)
+	{
+		this->_leftInput = host ? this->_localInput : this->_remoteInput;
+		this->_rightInput = host ? this->_remoteInput : this->_localInput;
+	}
+
 	std::shared_ptr<RemoteInput> NetworkCharacterSelect::getRemoteRealInput()
 	{
 		return this->_remoteRealInput;
@@ -206,10 +212,7 @@ namespace Emberlattice
 			game->sceneMgr.switchScene("title_screen");
 			return;
 		}
-		if (this->_selectingStage)
-			this->_selectStageUpdate();
-		else
-			this->_selectCharacterUpdate();
+		this->_selectionStep();
 	}
 
 	void NetworkCharacterSelect::render() const
@@ -231,15 +234,13 @@ namespace Emberlattice
 
 	ServerCharacterSelect::ServerCharacterSelect()
 	{
-		this->_leftInput = this->_localInput;
-		this->_rightInput = this->_remoteInput;
+		this->_takeSide(true);
 	}
 
 	ServerCharacterSelect::ServerCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg) :
 		NetworkCharacterSelect(leftPos, rightPos, leftPalette, rightPalette, stage, platformCfg)
 	{
-		this->_leftInput = this->_localInput;
-		this->_rightInput = this->_remoteInput;
+		this->_takeSide(true);
 	}
 
 	IScene *ServerCharacterSelect::create(SceneArguments *args)
@@ -279,15 +280,13 @@ namespace Emberlattice
 
 	ClientCharacterSelect::ClientCharacterSelect()
 	{
-		this->_leftInput = this->_remoteInput;
-		this->_rightInput = this->_localInput;
+		this->_takeSide(false);
 	}
 
 	ClientCharacterSelect::ClientCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg) :
 		NetworkCharacterSelect(leftPos, rightPos, leftPalette, rightPalette, stage, platformCfg)
 	{
-		this->_leftInput = this->_remoteInput;
-		this->_rightInput = this->_localInput;
+		this->_takeSide(false);
 	}
 
 	IScene *ClientCharacterSelect::create(SceneArguments *args)

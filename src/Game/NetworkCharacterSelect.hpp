@@ -29,6 +29,9 @@ namespace Emberlattice
 		/// ending the connection: a peer's number is never used as an index unchecked.
 		void _checkStart(const Connection::GameStartParams &params) const;
 
+		/// The base's devices: the host plays the left side, the client the right one.
+		void _takeSide(bool host);
+
 		/// The factory of both sides: Scene is built fresh or on the previous game's choices, then the
 		/// menu switch is reported and the peer awaited.
 		template<typename Scene>

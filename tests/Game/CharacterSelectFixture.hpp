@@ -177,6 +177,18 @@ namespace SelectTest
 			return path;
 		}
 
+		/// Fighters "F0", "F1", ... at positions 0, 1, ..., each with that many one-colour palettes.
+		void makeRoster(const std::vector<int> &paletteCounts)
+		{
+			for (size_t i = 0; i < paletteCounts.size(); i++) {
+				std::vector<Color> colours;
+
+				for (int k = 0; k < paletteCounts[i]; k++)
+					colours.push_back(colour(static_cast<uint8_t>(10 * i + k + 1), 0, 0));
+				this->makeFighter("f" + std::to_string(i), static_cast<int>(i), "F" + std::to_string(i), colours);
+			}
+		}
+
 		/// A stage of one-pixel background in the colour, with layouts of platforms at the x positions.
 		nlohmann::json stage(const std::string &name, Color background, const std::vector<std::vector<float>> &layouts)
 		{

@@ -112,16 +112,10 @@ namespace
 			return side;
 		}
 
-		/// Fighters "F0", "F1", ... each with that many one-colour palettes, and the two test stages.
+		/// The fixture's roster of fighters "F0", "F1", ... and the two test stages.
 		void makeLists(const std::vector<int> &paletteCounts)
 		{
-			for (size_t i = 0; i < paletteCounts.size(); i++) {
-				std::vector<Color> colours;
-
-				for (int k = 0; k < paletteCounts[i]; k++)
-					colours.push_back(colour(static_cast<uint8_t>(10 * i + k + 1), 0, 0));
-				this->makeFighter("f" + std::to_string(i), static_cast<int>(i), "F" + std::to_string(i), colours);
-			}
+			this->makeRoster(paletteCounts);
 			this->writeTwoStages();
 		}
 

@@ -1,35 +1,26 @@
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Battle/BattleData.hpp"
-#include "TestUtils.hpp"
+#include "ProgramFixture.hpp"
 
 // A whole versus match in the real game program: title screen, select, loading, match and back.
 namespace
 {
-	namespace fs = std::filesystem;
-	using Clock = std::chrono::steady_clock;
+	using namespace ProgramTest;
 
-	/// Hit points of the demo fighters in this run, so that a match ends in a few hundred steps.
+	/// Hit points of the fighters in this run: a match of two knock-outs takes about 1000 steps.
 	constexpr unsigned LOW_HP = 1000;
 
-	class GameMatchProgramTest : public ::testing::Test {
+	class GameMatchProgramTest : public ProgramFixture {
 	protected:
-		TestUtils::TempDir dir;
-		pid_t pid = -1;
-
 		/// The assets as links to the built ones, but for the fighters' records, whose hit points drop.
 		void SetUp() override
 		{
@@ -50,60 +41,6 @@ namespace
 					std::ofstream(target) << record.dump(1);
 				}
 			}
-		}
-
-		void TearDown() override
-		{
-			if (this->pid > 0) {
-				kill(this->pid, SIGKILL);
-				waitpid(this->pid, nullptr, 0);
-			}
-		}
-
-		void start(const std::string &script)
-		{
-			auto program = fs::read_symlink("/proc/self/exe").parent_path() / "gameapp";
-
-			std::ofstream(this->dir.file("run.script")) << script;
-			ASSERT_TRUE(fs::exists(program)) << program;
-			this->pid = fork();
-			ASSERT_GE(this->pid, 0);
-			if (this->pid == 0) {
-				if (chdir(this->dir.path().c_str()) != 0)
-					_exit(126);
-				setenv("EMBER_SCRIPT", "run.script", 1);
-				// The GL driver's leaks at exit cannot be suppressed by name (see GameProgramTest).
-				const char *asan = std::getenv("ASAN_OPTIONS");
-
-				setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-				execl(program.c_str(), "gameapp", nullptr);
-				_exit(127);
-			}
-		}
-
-		/// The wait status once the program ends. The script bounds the run in steps; this only
-		/// catches a program that hangs outside them.
-		int finish()
-		{
-			int status = 0;
-			auto deadline = Clock::now() + std::chrono::seconds(100);
-
-			while (waitpid(this->pid, &status, WNOHANG) == 0) {
-				if (Clock::now() > deadline) {
-					ADD_FAILURE() << "the program did not end";
-					return -1;
-				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(20));
-			}
-			this->pid = -1;
-			return status;
-		}
-
-		std::string read(const std::string &name) const
-		{
-			std::ifstream stream(this->dir.file(name), std::ios::binary);
-
-			return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 		}
 
 		sf::Image shot(const std::string &name) const
@@ -156,8 +93,9 @@ TEST_F(GameMatchProgramTest, AKeyboardPlayerBeatsAnIdleControllerAndTheSelectCom
 		"1 close\n"
 	);
 
-	int status = this->finish();
-	auto log = this->read("latest.log");
+	// The script bounds the run in steps; this only catches a program that hangs outside them.
+	int status = this->finish(std::chrono::seconds(100));
+	auto log = this->log();
 
 	ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << log;
 	ASSERT_EQ(WEXITSTATUS(status), 0) << log;

@@ -68,9 +68,10 @@ namespace Emberlattice
 		}
 
 		/// The last match's state image: the manager stays after its scene until the next match.
+		/// None while a scene is being built: the builder may be replacing the manager.
 		std::string battleImage()
 		{
-			if (!game->battleMgr)
+			if (game->sceneMgr.isLoading() || !game->battleMgr)
 				return {};
 
 			std::string image(game->battleMgr->getBufferSize(), '\0');

@@ -1,13 +1,19 @@
 #include <cmath>
+#include <utility>
 #include "Game/TitleScreen.hpp"
 #include "Game/CharacterSelect.hpp"
+#include "Game/LobbyAddress.hpp"
+#include "Game/LobbyPeerText.hpp"
 #include "LibCore/Assert.hpp"
 #include "LibCore/Inputs/ControllerInput.hpp"
 #include "LibCore/Inputs/InputEnum.hpp"
 #include "LibCore/Inputs/KeyboardInput.hpp"
 #include "LibCore/Inputs/VirtualController.hpp"
 #include "LibCore/Resources/Game.hpp"
-#include "LibCore/Resources/Network/Connection.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
+#include "LibCore/Os/Clipboard.hpp"
+#include "LibCore/Resources/Network/ClientConnection.hpp"
+#include "LibCore/Resources/Network/ServerConnection.hpp"
 
 namespace Emberlattice
 {
@@ -35,6 +41,23 @@ namespace Emberlattice
 		{
 			sprite.textureHandle = game->textureMgr.load(path);
 			game->textureMgr.setTexture(sprite);
+		}
+
+		/// Empties the lobby's callbacks on the side if it still exists; never keeps it alive.
+		template<typename Side>
+		std::function<void ()> unhookAction(const std::shared_ptr<Side> &side)
+		{
+			return [weak = std::weak_ptr<Side>(side)] {
+				if (auto connection = weak.lock()) {
+					connection->onConnection = nullptr;
+					connection->onDisconnect = nullptr;
+				}
+			};
+		}
+
+		void logPeerError(Connection::Remote &remote, const PacketError &error)
+		{
+			game->logger.error(remote.ip.toString() + " -> " + error.toString());
 		}
 
 		/// 1 for a press or a repeat toward positive, -1 toward negative, 0 otherwise.
@@ -151,6 +174,7 @@ namespace Emberlattice
 				this->_message = "Failed to connect";
 				this->_connecting = false;
 			}
+			this->_peer.clear();
 			game->connection.reset();
 		}
 		if (!this->_message.empty()) {
@@ -244,10 +268,9 @@ namespace Emberlattice
 		if (game->connection)
 			return;
 		if (this->_askSpectators) {
-			// Hosting comes with online play; the prompt closes as it would when hosting starts.
-			this->_askSpectators = false;
-			game->logger.warn("Online play is not available in this build");
+			// The prompt stays marked open: cancelling the hosting shows it again.
 			game->soundMgr.play(BASICSOUND_MENU_CONFIRM);
+			this->_host(this->_spectatorsEnabled);
 			return;
 		}
 		if (this->_editMode) {
@@ -276,6 +299,10 @@ namespace Emberlattice
 		game->soundMgr.play(BASICSOUND_MENU_CANCEL);
 		if (game->connection) {
 			this->_connecting = false;
+			// The next connection starts without a peer shown.
+			this->_peer.clear();
+			if (this->_unhook)
+				std::exchange(this->_unhook, nullptr)();
 			game->connection.reset();
 		} else if (this->_askSpectators)
 			this->_askSpectators = false;
@@ -324,12 +351,148 @@ namespace Emberlattice
 			this->_askSpectators = true;
 			break;
 		case CONNECT:
-			// Connecting comes with online play.
-			game->logger.warn("Online play is not available in this build");
+			this->_connect();
 			break;
 		default:
 			break;
 		}
+	}
+
+	bool TitleScreen::_canGoOnline(const char *selectScene)
+	{
+		if (game->sceneMgr.hasScene(selectScene))
+			return true;
+		// The connection would switch to it once a peer joins.
+		game->logger.error(std::string("No scene \"") + selectScene + "\": online play is not available in this build");
+		this->_message = "Online play is not available in this build";
+		return false;
+	}
+
+	void TitleScreen::_chooseOnlineInput()
+	{
+		game->netplayInput = _getInputFromId(this->_p1Device - 1, game->p1Inputs);
+	}
+
+	void TitleScreen::_host(bool spectatorsEnabled)
+	{
+		if (!this->_canGoOnline("server_char_select"))
+			return;
+		this->_chooseOnlineInput();
+
+		auto connection = std::make_shared<ServerConnection>("Emberlattice::ServerConnection");
+
+		game->connection = connection;
+		connection->onConnection = [this](Connection::Remote &remote, PacketInitRequest &request) {
+			game->logger.info(boundedPeerText(request.playerName) + " connected with game version " + boundedPeerText(request.gameVersion));
+			this->_onConnect(remote.ip.toString());
+		};
+		connection->onError = logPeerError;
+		connection->onDisconnect = [this](Connection::Remote &remote) {
+			this->_onDisconnect(remote.ip.toString());
+		};
+		connection->spectatorsEnabled = spectatorsEnabled;
+		connection->host(hostPort);
+		this->_unhook = unhookAction(connection);
+		if (connection->isTerminated()) {
+			// The core logged why; the player sees it too instead of the box vanishing.
+			this->_message = "Cannot host on port " + std::to_string(hostPort);
+			std::exchange(this->_unhook, nullptr)();
+			game->connection.reset();
+		}
+	}
+
+	void TitleScreen::_connect()
+	{
+		if (!this->_canGoOnline("client_char_select"))
+			return;
+		this->_chooseOnlineInput();
+
+		auto connection = std::make_shared<ClientConnection>("Emberlattice::ClientConnection");
+		auto address = LobbyAddress::parse(Os::getClipboard());
+
+		if (address.status != LobbyAddress::VALID) {
+			Dialogs::MessageBox::show(
+				"Error",
+				address.status == LobbyAddress::EMPTY ? "No ip is copied to the clipboard" : "Clipboard doesn't contain a valid IP address",
+				Dialogs::MB_ICONERROR,
+				game->screen.get()
+			);
+			return;
+		}
+		game->connection = connection;
+		game->lastIp = address.ip.toString();
+		game->lastPort = address.port;
+		connection->onConnection = [this](Connection::Remote &remote, PacketInitSuccess &success) {
+			game->logger.info("Connected to " + boundedPeerText(success.playerName) + " with game version " + boundedPeerText(success.gameVersion));
+			this->_onConnect(remote.ip.toString());
+		};
+		connection->onError = logPeerError;
+		connection->onDisconnect = [this](Connection::Remote &remote) {
+			this->_onDisconnect(remote.ip.toString());
+		};
+		connection->connect(address.ip, address.port);
+		this->_connecting = true;
+		this->_unhook = unhookAction(connection);
+	}
+
+	void TitleScreen::_onConnect(const std::string &address)
+	{
+		game->logger.info(address + " connected");
+		if (!this->_peer.empty())
+			return;
+		game->soundMgr.play(this->_titleSound);
+		this->_peer = address;
+	}
+
+	void TitleScreen::_onDisconnect(const std::string &address)
+	{
+		game->logger.info(address + " disconnected");
+		if (address != this->_peer)
+			return;
+		this->_peer.clear();
+		this->_connecting = false;
+		game->connection.reset();
+	}
+
+	void TitleScreen::_showChooseSpecCount() const
+	{
+		auto &screen = *game->screen;
+
+		screen.displayElement({620, 280, 440, 100}, boxColor);
+		screen.fillColor(sf::Color::White);
+		screen.displayElement("Enable spectating?", {640, 280}, 400, Screen::ALIGN_CENTER);
+		screen.displayElement(this->_spectatorsEnabled ? "Spectating enabled" : "Spectating disabled", {640, 340}, 400, Screen::ALIGN_CENTER);
+	}
+
+	void TitleScreen::_showHostMessage() const
+	{
+		auto &screen = *game->screen;
+
+		screen.fillColor(sf::Color::White);
+		if (this->_peer.empty()) {
+			screen.displayElement({640, 280, 400, 100}, boxColor);
+			screen.displayElement("Hosting on port " + std::to_string(game->connection->getLocalPort()), {640, 300}, 400, Screen::ALIGN_CENTER);
+			return;
+		}
+		screen.displayElement({620, 280, 440, 200}, boxColor);
+		screen.displayElement(this->_peer + " joined.", {640, 300}, 400, Screen::ALIGN_CENTER);
+		screen.displayElement("Select delay   < " + std::to_string(this->_delay) + " frame(s) >", {640, 340}, 400, Screen::ALIGN_CENTER);
+		screen.displayElement("Calculating ping...", {620, 380}, 440, Screen::ALIGN_CENTER);
+	}
+
+	void TitleScreen::_showConnectMessage() const
+	{
+		auto &screen = *game->screen;
+
+		screen.fillColor(sf::Color::White);
+		if (this->_peer.empty()) {
+			screen.displayElement({540, 280, 600, 100}, boxColor);
+			screen.displayElement("Connecting to " + game->lastIp + " on port " + std::to_string(game->lastPort), {540, 300}, 600, Screen::ALIGN_CENTER);
+			return;
+		}
+		screen.displayElement({540, 280, 600, 130}, boxColor);
+		screen.displayElement("Connected to " + this->_peer + ".", {540, 300}, 600, Screen::ALIGN_CENTER);
+		screen.displayElement("Waiting for host to select delay.", {540, 330}, 600, Screen::ALIGN_CENTER);
 	}
 
 	std::string TitleScreen::_claimName(unsigned claim, const InputPair &pair) const
@@ -386,10 +549,15 @@ namespace Emberlattice
 		game->textureMgr.render(this->_logo);
 		game->textureMgr.render(this->_title);
 		this->_menu.render();
-		// The lobby's boxes come with online play; the input box stays hidden behind them meanwhile.
 		if (!this->_message.empty())
 			this->_showMessageBox();
-		else if (!this->_connecting && !game->connection && !this->_askSpectators && this->_askInputs)
+		else if (this->_connecting)
+			this->_showConnectMessage();
+		else if (game->connection)
+			this->_showHostMessage();
+		else if (this->_askSpectators)
+			this->_showChooseSpecCount();
+		else if (this->_askInputs)
 			this->_showAskInputBox();
 		if (this->_editMode)
 			this->_showEditKeysMenu();

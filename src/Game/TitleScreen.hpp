@@ -76,6 +76,19 @@ namespace Emberlattice
 		std::string _claimName(unsigned claim, const InputPair &pair) const;
 		static std::shared_ptr<IInput> _getInputFromId(unsigned id, InputPair &pair);
 
+		// The online lobby. Its callbacks run on the main thread inside Connection::update.
+		/// Whether the online select this side switches to exists; otherwise shows why nothing starts.
+		bool _canGoOnline(const char *selectScene);
+		/// Game::netplayInput := player 1's claimed device.
+		void _chooseOnlineInput();
+		void _host(bool spectatorsEnabled);
+		void _connect();
+		void _onConnect(const std::string &address);
+		void _onDisconnect(const std::string &address);
+		void _showChooseSpecCount() const;
+		void _showHostMessage() const;
+		void _showConnectMessage() const;
+
 	public:
 		/// args, when given, are the connection's title screen arguments: their message is shown.
 		explicit TitleScreen(SceneArguments *args = nullptr);
@@ -100,6 +113,13 @@ namespace Emberlattice
 		uint8_t editCursor() const { return this->_editCursor; }
 		const std::string &message() const { return this->_message; }
 		const IInput *menuInput() const { return this->_menuInput; }
+		bool connecting() const { return this->_connecting; }
+		bool spectatorsEnabled() const { return this->_spectatorsEnabled; }
+		/// Address text of the peer shown in the lobby box, empty when none.
+		const std::string &peer() const { return this->_peer; }
+
+		/// The UDP port "host" binds: 10800; tests set 0 for a free one (the box shows the port bound).
+		static inline unsigned short hostPort = 10800;
 	};
 }
 

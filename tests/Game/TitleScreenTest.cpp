@@ -64,7 +64,8 @@ TEST_F(TitleScreenTest, DevicesClaimPlayersInTurn)
 			{false, 1, 4, 0, {confirm}}, {false, 1, 4, 0, {}}, {false, 2, 4, 5, {confirm}}
 		}},
 		{"host asks one device", TitleScreen::HOST, {{false, 0, 3, 0, {confirm}}, {true, 0, 3, 0, {confirm}}}},
-		{"connect asks one device", TitleScreen::CONNECT, {{true, 0, 1, 0, {confirm}}, {false, 3, 1, 0, {confirm}}}},
+		// Without the online select registered, the last confirm ends in a timed message and its sound.
+		{"connect asks one device", TitleScreen::CONNECT, {{true, 0, 1, 0, {confirm}}, {false, 3, 1, 0, {confirm, BASICSOUND_MENU_CANCEL}}}},
 	};
 
 	for (auto &c : cases) {

@@ -202,9 +202,9 @@ namespace
 		return image;
 	}
 
-	/// Whose outline a shadow sheet shows: her, the sparring fighter's square build, or the broad,
-	/// horned silhouette drawn for the other demo fighter.
-	enum class Build { Robe, Block, Horned };
+	/// Whose outline a shadow sheet shows: her, the sparring fighter's square build, or the staff
+	/// fighter's robe, braid and staff.
+	enum class Build { Robe, Block, Staff };
 
 	/// One silhouette in the cell starting at left, in colour; strike reaches forward.
 	void silhouette(sf::Image &image, float left, Build build, sf::Color color, bool strike)
@@ -224,15 +224,15 @@ namespace
 			if (strike)
 				polygon(image, {{mid + 14, 48}, {mid + 32, 48}, {mid + 32, 54}, {mid + 14, 54}}, color);
 			break;
-		case Build::Horned:
-			polygon(image, {{mid - 10, 12}, {mid - 4, 22}, {mid - 8, 24}}, color);
-			polygon(image, {{mid + 10, 12}, {mid + 4, 22}, {mid + 8, 24}}, color);
-			ellipse(image, mid, 30, 9, 10, color);
-			polygon(image, {{mid - 22, 42}, {mid + 22, 42}, {mid + 12, 88}, {mid - 12, 88}}, color);
-			polygon(image, {{mid - 12, 88}, {mid - 2, 88}, {mid - 4, 128}, {mid - 14, 128}}, color);
-			polygon(image, {{mid + 2, 88}, {mid + 12, 88}, {mid + 14, 128}, {mid + 4, 128}}, color);
+		case Build::Staff:
+			// A tall flared robe, a braid down the back and a staff held upright, or forward to strike.
+			ellipse(image, mid + 2, 18, 8, 9, color);
+			polygon(image, {{mid - 6, 20}, {mid - 2, 20}, {mid - 8, 70}, {mid - 11, 70}}, color);
+			polygon(image, {{mid - 9, 30}, {mid + 11, 30}, {mid + 24, 128}, {mid - 20, 128}}, color);
 			if (strike)
-				polygon(image, {{mid + 18, 46}, {mid + 32, 40}, {mid + 32, 48}, {mid + 20, 54}}, color);
+				polygon(image, {{mid + 4, 56}, {mid + 32, 52}, {mid + 32, 56}, {mid + 4, 60}}, color);
+			else
+				polygon(image, {{mid + 16, 4}, {mid + 19, 4}, {mid + 19, 128}, {mid + 16, 128}}, color);
 			break;
 		}
 	}
@@ -381,7 +381,7 @@ namespace
 		saveImage(shadowSheet(Build::Robe, {30, 26, 60}), folder / "shadow.png");
 		// One pale sheet per roster folder: the tint of the shadow's element colours it.
 		saveImage(shadowSheet(Build::Block, pale), folder / "shadow_sparring.png");
-		saveImage(shadowSheet(Build::Horned, pale), folder / "shadow_zadoveva.png");
+		saveImage(shadowSheet(Build::Staff, pale), folder / "shadow_zadoveva.png");
 		saveImage(shadowSheet(Build::Robe, pale), folder / "shadow_quellithstar.png");
 		saveImage(butterflySheet({120, 220, 250, 230}, {40, 40, 70}), folder / "butterfly_happy.png");
 		saveImage(butterflySheet({250, 150, 220, 230}, {70, 30, 60}), folder / "butterfly_weird.png");

@@ -284,4 +284,9 @@ namespace Emberlattice
 		this->_buildArgs = nullptr;
 		this->_replacedArgs.reset();
 	}
+
+	bool SceneManager::hasScene(const std::string &name) const
+	{
+		return this->_factory.find(name) != this->_factory.end();
+	}
 }

@@ -84,6 +84,8 @@ namespace Emberlattice
 		std::pair<std::string, IScene *> getCurrentScene() const;
 		/// Whether a switch has been applied and its scene not handed over yet.
 		bool isLoading() const;
+		/// Whether a scene of that name is registered, so a switch to it can be asked for.
+		bool hasScene(const std::string &name) const;
 	};
 }
 

@@ -6,7 +6,9 @@
 #include <SFML/Graphics/View.hpp>
 #include <gtest/gtest.h>
 #include "LibCore/Resources/Battle/BattleDrawing.hpp"
+#include "LibCore/Objects/ObjectDrawing.hpp"
 #include "LibCore/Resources/Battle/BattleFixture.hpp"
+#include "LibCore/Resources/Battle/PracticeBattleManager.hpp"
 
 using namespace Emberlattice;
 
@@ -32,6 +34,9 @@ namespace
 		static constexpr auto odCooldown = &FighterAccess::_odCooldown;
 		static constexpr auto odCooldownTotal = &FighterAccess::_odCooldownTotal;
 		static constexpr auto maxMana = &FighterAccess::_maxMana;
+		static constexpr auto hurtBoxes = &FighterAccess::_getModifiedHurtBoxes;
+		static constexpr auto hitBoxes = &FighterAccess::_getModifiedHitBoxes;
+		static constexpr auto applyModifiers = &FighterAccess::_applyModifiers;
 	};
 
 	const sf::Color background{0, 0, 90};
@@ -298,5 +303,141 @@ namespace
 		handles[SPRITE_6] = direction;
 		handles[SPRITE_MATTER] = matter;
 		EXPECT_TRUE(sameRegion(none, missing, icons, false));
+	}
+}
+
+namespace
+{
+	/// The practice manager with the members the frame test reads and sets.
+	class PracticeProbe : public PracticeBattleManager {
+	public:
+		using PracticeBattleManager::PracticeBattleManager;
+		using BattleManager::_leftCharacter;
+		using BattleManager::roundStartTimer;
+		using PracticeBattleManager::_leftBlockingState;
+	};
+
+	/// The colour a stack of translucent fills gives over a pixel, drawn in order.
+	sf::Color blended(sf::Color under, const std::vector<sf::Color> &fills)
+	{
+		for (auto fill : fills) {
+			auto over = [&](sf::Uint8 top, sf::Uint8 below) { return static_cast<sf::Uint8>((top * fill.a + below * (255 - fill.a)) / 255); };
+
+			under = {over(fill.r, under.r), over(fill.g, under.g), over(fill.b, under.b)};
+		}
+		return under;
+	}
+
+	TEST_F(BattleFrameTest, PracticeFrameShowsTheBoxesTheOutlineAndTheMeasurement)
+	{
+		auto manager = std::make_unique<PracticeProbe>(fullStage(), TestUtils::sparringParams(sparring(0, {{20, ""}}), this->leftIcon),
+			TestUtils::sparringParams(sparring(1, {{20, ""}}), this->rightIcon));
+		auto &practice = *manager;
+
+		this->battle = nullptr;
+		game->battleMgr = std::move(manager);
+		for (int i = 0; i < 10; i++)
+			ASSERT_TRUE(practice.update());
+		practice.roundStartTimer = 200;
+
+		auto draw = [&](bool boxes) {
+			practice._showBoxes = boxes;
+			game->screen->clear(background);
+			practice.render();
+			return capture();
+		};
+		sf::Image plain = draw(false);
+
+		// An advantage just published on the left: its box below the floor line, the text at its left.
+		practice._leftBlockingState.advTimer = 0;
+		practice._leftBlockingState.advantage = 3;
+
+		sf::Image shown = draw(true);
+
+		// The middle of the left fighter's first hurt box: every box of its view over that point
+		// blended in drawing order onto the frame without boxes.
+		Character &left = *practice._leftCharacter;
+		auto hurt = (left.*FighterAccess::hurtBoxes)();
+
+		ASSERT_FALSE(hurt.empty());
+
+		auto data = left.Object::getCurrentFrameData();
+		std::optional<Box> collision;
+
+		if (data->collisionBox)
+			collision = (left.*FighterAccess::applyModifiers)(*data->collisionBox);
+
+		auto view = ObjectDrawing::boxView(hurt, (left.*FighterAccess::hitBoxes)(), collision, left.*FighterAccess::position);
+		Vector2f marker = ObjectDrawing::hurtMarkerCorner(*data, left.*FighterAccess::position);
+		struct Bounds {
+			float minX, maxX, minY, maxY;
+		};
+		auto bounds = [](const Rectangle &box) {
+			return Bounds{
+				std::min({box.pt1.x, box.pt2.x, box.pt3.x, box.pt4.x}), std::max({box.pt1.x, box.pt2.x, box.pt3.x, box.pt4.x}),
+				std::min({box.pt1.y, box.pt2.y, box.pt3.y, box.pt4.y}), std::max({box.pt1.y, box.pt2.y, box.pt3.y, box.pt4.y}),
+			};
+		};
+		auto inside = [](const Bounds &b, Vector2f p, float margin) {
+			return p.x > b.minX + margin && p.x < b.maxX - margin && p.y > b.minY + margin && p.y < b.maxY - margin;
+		};
+		auto nearEdge = [&](const Bounds &b, Vector2f p) { return inside(b, p, -3) && !inside(b, p, 3); };
+
+		// A point down the middle of the first hurt box, clear of every outline and of the hurt marker.
+		Bounds first = bounds(hurt[0]);
+		std::optional<Vector2f> point;
+
+		for (float y = first.minY + 4; y < first.maxY - 4 && !point; y++) {
+			Vector2f p{std::floor((first.minX + first.maxX) / 2), y};
+			bool clear = std::abs(p.x - marker.x) > 6 || std::abs(p.y - marker.y) > 6;
+
+			for (auto &entry : view)
+				clear = clear && !nearEdge(bounds(entry.box), p);
+			if (clear)
+				point = p;
+		}
+		ASSERT_TRUE(point);
+
+		Vector2f middle = *point;
+		std::vector<sf::Color> fills;
+
+		for (auto &[box, color] : view)
+			if (inside(bounds(box), middle, 0))
+				fills.push_back(ObjectDrawing::fillColor(color));
+		ASSERT_FALSE(fills.empty());
+		ASSERT_EQ(fills[0], ObjectDrawing::fillColor(sf::Color::Green));
+
+		sf::Color expected = blended(at(plain, middle.x, middle.y), fills);
+
+		expectNear(at(shown, middle.x, middle.y), expected.r, expected.g, expected.b, "hurt box");
+
+		// The stage outline, white along the left edge of the stage area, only with the boxes shown.
+		auto whiteIn = [&](const sf::Image &frame) {
+			for (int x = -3; x <= 2; x++)
+				if (at(frame, static_cast<float>(x), -300) == sf::Color::White)
+					return true;
+			return false;
+		};
+
+		EXPECT_TRUE(whiteIn(shown));
+		EXPECT_FALSE(whiteIn(plain));
+
+		// The advantage box, right of its text: its colour over the frame without it.
+		auto boxes = PracticeBattleManager::infoBoxes(practice._leftBlockingState, {150, 0});
+
+		ASSERT_EQ(boxes.size(), 1U);
+		EXPECT_EQ(boxes[0].text, "Adv: +3F");
+
+		auto &rect = boxes[0].rect;
+		float boxX = static_cast<float>(rect.left + rect.width - 4);
+		float boxY = static_cast<float>(rect.top + rect.height / 2);
+		sf::Color advantage = blended(at(plain, boxX, boxY), {boxes[0].boxColor});
+
+		expectNear(at(shown, boxX, boxY), advantage.r, advantage.g, advantage.b, "advantage box");
+
+		auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "test-output";
+
+		std::filesystem::create_directories(dir);
+		EXPECT_TRUE(shown.saveToFile((dir / "practice-frame.png").string()));
 	}
 }

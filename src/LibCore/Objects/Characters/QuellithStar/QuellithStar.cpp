@@ -186,13 +186,15 @@ namespace Emberlattice
 	void QuellithStar::_tickMove()
 	{
 		this->Character::_tickMove();
+		// Dropped before the spawn test: her image saves a dead flower as none, so a restored tick and a
+		// straight one must both see the slot empty here.
+		if (this->_flower && this->_flower->second && this->_flower->second->isDead())
+			this->_flower.reset();
 		if ((this->_action == ACTION_CROUCHING || this->_action == ACTION_CROUCH) && !this->_flower) {
 			auto spawned = this->_spawnSubObject(*game->battleMgr, FLOWER_ID, true);
 
 			this->_flower.emplace(spawned.first, std::static_pointer_cast<Flower>(spawned.second));
 		}
-		if (this->_flower && this->_flower->second && this->_flower->second->isDead())
-			this->_flower.reset();
 	}
 
 	void QuellithStar::_blockMove(Object *other, const FrameData &data)
@@ -220,11 +222,15 @@ namespace Emberlattice
 	void QuellithStar::hit(IObject &other, const FrameData *data)
 	{
 		if (!OwnShadowHits::isOwnShadow(other, this->_team)) {
+			// Counted as landed after a shadow jump: the base then skips its own jump off the stale frame.
+			this->_hasHit |= this->_shadowJumped;
 			this->Character::hit(other, data);
 			return;
 		}
 		this->_speed.x += static_cast<float>(data->pushBack) * -this->_dir;
-		if (!this->_hasHit && this->getCurrentFrameData()->oFlag.nextBlockOnHit) {
+		if (!this->_hasHit && !this->_shadowJumped && this->getCurrentFrameData()->oFlag.nextBlockOnHit) {
+			// Only a cached frame goes stale: without one the later hits read the new block's frame.
+			this->_shadowJumped = this->fdCacheValid;
 			this->_actionBlock++;
 			DEBUG_ASSERT_MSG(
 				this->_actionBlock != this->_moves.at(this->_action).size(),
@@ -253,6 +259,7 @@ namespace Emberlattice
 	void QuellithStar::postUpdate()
 	{
 		this->Character::postUpdate();
+		this->_shadowJumped = false;
 		for (auto it = this->_shadows.begin(); it != this->_shadows.end();) {
 			if (!it->second || !it->second->isDead()) {
 				++it;

@@ -66,6 +66,10 @@ namespace Emberlattice
 		std::optional<std::pair<uint32_t, std::shared_ptr<Flower>>> _flower;
 		/// The attacker she is blocking; set only while _blockMove runs. Not owned.
 		Object *_blockedObject = nullptr;
+		/// A hit on her own shadow moved her to the next block during this tick's hits; later hits of the
+		/// tick were found with the frame she left and move her no further. Cleared by postUpdate, so it
+		/// is false between ticks and stays out of the state image.
+		bool _shadowJumped = false;
 		/// Gauge slots, each a quarter of "hud.png"; they share one texture reference.
 		Sprite _gaugeEmpty;
 		Sprite _gaugeFull;

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <SFML/Graphics/Image.hpp>
-#include "LibCore/Objects/CharacterFolder.hpp"
+#include "QuellithStarFixture.hpp"
 #include "LibCore/Resources/Game.hpp"
 
 using namespace Emberlattice;
-using TestUtils::CharacterProbe;
+using TestUtils::QuellithProbe;
 
 // The star-robed demo fighter's committed files and generated images, read as the rules that play
 // them will read them.
@@ -22,7 +22,7 @@ namespace
 
 	class QuellithDemoFolderTest : public TestUtils::BattleFixture {
 	protected:
-		CharacterProbe chr{0, folder, {}, nullptr};
+		QuellithProbe chr{0, folder, {}, nullptr, "sparring"};
 
 		const Blocks &sub(unsigned action) const
 		{
@@ -94,7 +94,9 @@ TEST_F(QuellithDemoFolderTest, TheShadowMoveCanAlwaysDieAndComeBack)
 		EXPECT_LE(shadow[b].size(), shadow[2].size()) << b;
 		for (size_t f = 0; f < shadow[b].size(); f++) {
 			EXPECT_LE(shadow[b][f].duration, shadow[2][f].duration) << b << " " << f;
-			EXPECT_FALSE(shadow[b][f].hurtBoxes.empty()) << b << " " << f;
+			// A dying shadow is out of reach: her own hits ignore whether the move landed and would hold
+			// her and it in hit stop for ever.
+			EXPECT_EQ(shadow[b][f].hurtBoxes.empty(), b == 2) << b << " " << f;
 		}
 	}
 

@@ -1,0 +1,136 @@
+#ifndef EMBERLATTICE_TESTS_ROSTERFACTORY_HPP
+#define EMBERLATTICE_TESTS_ROSTERFACTORY_HPP
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+#include <random>
+#include <nlohmann/json.hpp>
+#include "LibCore/Inputs/StreamInputs.hpp"
+#include "LibCore/Objects/Character.hpp"
+#include "LibCore/Objects/Characters/Zadoveva.hpp"
+#include "LibCore/Objects/MatchDriver.hpp"
+#include "LibCore/Resources/Battle/BattleManager.hpp"
+#if __has_include("LibCore/Objects/Characters/QuellithStar/QuellithStar.hpp")
+#include "LibCore/Objects/Characters/QuellithStar/QuellithStar.hpp"
+#define EMBER_ROSTER_HAS_QUELLITHSTAR 1
+#endif
+
+namespace TestUtils::Roster
+{
+	/// The hidden test fighter, in the roster only while no other fighter is.
+	inline const std::string sparringFolder = "assets/characters/sparring";
+	inline const std::string sparringName = "sparring";
+
+	/// The "chr.json" of a fighter's folder; throws what the JSON library throws.
+	inline nlohmann::json chrJson(const std::string &folder)
+	{
+		std::ifstream stream{folder + "/chr.json"};
+
+		return nlohmann::json::parse(stream);
+	}
+
+	/// The demo roster under root, sorted: every folder whose "chr.json" is not "hidden", or the test
+	/// fighter alone when there is none. Folders without a "chr.json" are no fighters.
+	inline std::vector<std::string> demoRoster(const std::string &root = "assets/characters")
+	{
+		std::vector<std::string> folders;
+
+		for (auto &entry : std::filesystem::directory_iterator(root)) {
+			if (!entry.is_directory() || !std::filesystem::exists(entry.path() / "chr.json"))
+				continue;
+
+			auto folder = (std::filesystem::path(root) / entry.path().filename()).string();
+
+			if (!chrJson(folder).value("hidden", false))
+				folders.push_back(folder);
+		}
+		std::sort(folders.begin(), folders.end());
+		if (folders.empty())
+			folders.push_back((std::filesystem::path(root) / sparringName).string());
+		return folders;
+	}
+
+	/// The last component of a folder's path: the name the roster and the fighters know it by.
+	inline std::string folderName(const std::string &folder)
+	{
+		return std::filesystem::path(folder).filename().string();
+	}
+
+	/// The fighter of the folder's class ("class" 1 Zadoveva, 2 QuellithStar, anything else a plain
+	/// Character); QuellithStar is told the opponent's folder name, as the game does.
+	inline std::unique_ptr<Emberlattice::Character> makeFighter(unsigned index, const std::string &folder, [[maybe_unused]] const std::string &opponentFolder,
+		std::shared_ptr<Emberlattice::IInput> input, const std::pair<std::vector<Emberlattice::Color>, std::vector<Emberlattice::Color>> &palette = {})
+	{
+		switch (chrJson(folder).value("class", 0)) {
+		case 1:
+			return std::make_unique<Emberlattice::Zadoveva>(index, folder, palette, std::move(input));
+#ifdef EMBER_ROSTER_HAS_QUELLITHSTAR
+		case 2:
+			return std::make_unique<Emberlattice::QuellithStar>(index, folder, palette, std::move(input), folderName(opponentFolder));
+#endif
+		default:
+			return std::make_unique<Emberlattice::Character>(index, folder, palette, std::move(input));
+		}
+	}
+
+	/// The battle manager's parameters for a fighter of the folder, from its "chr.json"; hp, when not 0,
+	/// replaces the file's hit points (shorter matches).
+	inline Emberlattice::BattleManager::CharacterParams params(const std::string &folder, Emberlattice::Character *chr, unsigned icon, uint16_t hp = 0)
+	{
+		auto data = MatchDriver::initData(folder + "/chr.json", true);
+
+		return {
+			chr, icon, hp ? hp : data.hp, data.gravity, data.maxJumps, data.maxAirDash, data.maxAirMovement,
+			data.maxMana, data.startMana, data.manaRegen, data.maxGuardBar, data.maxGuardCooldown, data.maxOdCooldown,
+			data.groundDrag, data.airDrag,
+		};
+	}
+
+	/// Seeded play with walks towards the opponent and special motions spliced in: quarter circles
+	/// both ways with each attack button, so specials and projectiles come out whichever way a fighter
+	/// faces. left: the side starts on the left, so walks right to close in.
+	inline std::vector<Emberlattice::ScriptedInput::Row> playRows(uint32_t seed, size_t frames, bool left)
+	{
+		static const char *const motions[][3] = {{"2", "3", "6"}, {"2", "1", "4"}};
+		static const char *const buttons[] = {"n", "m", "s", "v"};
+		std::mt19937 generator{seed};
+		std::vector<Emberlattice::ScriptedInput::Row> rows;
+
+		for (size_t total = 0; total < frames;) {
+			size_t walk = 10 + generator() % 30;
+
+			rows.push_back({walk, left ? "6" : "4"});
+			total += walk;
+			for (auto &row : Emberlattice::seededRows(generator(), 40)) {
+				rows.push_back(row);
+				total += row.frames;
+			}
+
+			auto &motion = motions[generator() % std::size(motions)];
+
+			rows.push_back({2, motion[0]});
+			rows.push_back({2, motion[1]});
+			rows.push_back({3, std::string(motion[2]) + buttons[generator() % std::size(buttons)]});
+			total += 7;
+		}
+		return rows;
+	}
+
+	/// Every pair of the roster, mirrors included, each once: {left, right} with left not after right.
+	inline std::vector<std::pair<std::string, std::string>> pairs(const std::vector<std::string> &roster)
+	{
+		std::vector<std::pair<std::string, std::string>> result;
+
+		for (size_t i = 0; i < roster.size(); i++)
+			for (size_t j = i; j < roster.size(); j++)
+				result.emplace_back(roster[i], roster[j]);
+		return result;
+	}
+}
+
+#endif //EMBERLATTICE_TESTS_ROSTERFACTORY_HPP

@@ -2,10 +2,10 @@
 
 namespace Emberlattice
 {
-	ReplayInGame::Arguments::Arguments(const CharacterEntry &p1, const CharacterEntry &p2, const StageEntry &stage) :
+	ReplayInGame::Arguments::Arguments(const CharacterEntry &p1, const CharacterEntry &p2, const StageEntry &stageEntry) :
 		p1chr(p1),
 		p2chr(p2),
-		stage(stage)
+		stage(stageEntry)
 	{
 	}
 }

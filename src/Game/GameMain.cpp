@@ -9,6 +9,7 @@
 #include "Game/InGame.hpp"
 #include "Game/LoadingScene.hpp"
 #include "Game/PracticeInGame.hpp"
+#include "Game/ReplayInGame.hpp"
 #include "Game/Settings.hpp"
 #include "Game/TitleScreen.hpp"
 #include "LibCore/Assert.hpp"
@@ -124,6 +125,7 @@ namespace Emberlattice
 		game->sceneMgr.registerScene("char_select", CharacterSelect::create, true);
 		game->sceneMgr.registerScene("in_game", InGame::create, true);
 		game->sceneMgr.registerScene("practice_in_game", PracticeInGame::create, true);
+		game->sceneMgr.registerScene("replay_in_game", ReplayInGame::create, true);
 	}
 
 	void endNetplay()

@@ -108,8 +108,8 @@ namespace Emberlattice
 		void consumeEvent(const sf::Event &event) override;
 
 		/// The black part of the progress bar for that frame of total: at (400, 0), height 20, width
-		/// frame x 200 / total; empty when total is 0.
-		static sf::FloatRect progressBar(size_t frame, size_t total);
+		/// frame x 200 / total, at most the bar's 200; empty when total is 0.
+		static sf::IntRect progressBar(size_t frame, size_t total);
 		/// "<frame>/<total> frames".
 		static std::string progressText(size_t frame, size_t total);
 

@@ -305,12 +305,8 @@ namespace Emberlattice
 	{
 		std::vector<std::string> entries;
 
-		for (uint32_t i = 0; i < _practiceMenuStrings.size(); i++) {
-			auto entry = _practiceMenuStrings[i];
-
-			entry.replace(entry.find("%s"), 2, this->_optionValue(i));
-			entries.push_back(std::move(entry));
-		}
+		for (uint32_t i = 0; i < _practiceMenuStrings.size(); i++)
+			entries.push_back(PauseMenu::formatOption(_practiceMenuStrings[i], this->_optionValue(i)));
 		PauseMenu::drawPanel(
 			{290, -410, 400, 350}, "P" + std::to_string(this->_paused) + " | Practice Options",
 			entries, -365, this->_practiceCursor

@@ -83,6 +83,15 @@ namespace Emberlattice
 		if (args->reportProgressA)
 			args->reportProgressA("Creating scene...");
 
+		// The battle's HUD needs a texture for each side: without one from the reader, the roster
+		// entry's icon of the recorded palette (a palette-less entry has its one plain icon).
+		auto iconOf = [](unsigned icon, const CharacterEntry &entry, unsigned palette) {
+			if (icon || entry.icon.empty())
+				return icon;
+			return entry.icon[palette < entry.icon.size() ? palette : 0].textureHandle;
+		};
+		auto leftIcon = iconOf(arguments->licon, arguments->p1chr, arguments->p1palette);
+		auto rightIcon = iconOf(arguments->ricon, arguments->p2chr, arguments->p2palette);
 		auto platforms = std::move(arguments->platforms);
 		auto leftJson = std::exchange(arguments->lJson, nullptr);
 		auto rightJson = std::exchange(arguments->rJson, nullptr);
@@ -90,7 +99,7 @@ namespace Emberlattice
 		arguments->platforms.clear();
 		return new ReplayInGame(
 			arguments->params, arguments->frameCount, platforms, arguments->stage,
-			left.release(), right.release(), arguments->licon, arguments->ricon, leftJson, rightJson
+			left.release(), right.release(), leftIcon, rightIcon, leftJson, rightJson
 		);
 	}
 
@@ -321,12 +330,8 @@ namespace Emberlattice
 	{
 		std::vector<std::string> entries;
 
-		for (size_t i = 0; i < _practiceMenuStrings.size(); i++) {
-			auto entry = _practiceMenuStrings[i];
-
-			entry.replace(entry.find("%s"), 2, this->_optionValue(PRACTICE_OPTION[i]));
-			entries.push_back(std::move(entry));
-		}
+		for (size_t i = 0; i < _practiceMenuStrings.size(); i++)
+			entries.push_back(PauseMenu::formatOption(_practiceMenuStrings[i], this->_optionValue(PRACTICE_OPTION[i])));
 		PauseMenu::drawPanel({290, -410, 400, 125}, "Replay Options", entries, -365, this->_practiceCursor);
 	}
 }

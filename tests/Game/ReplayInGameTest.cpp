@@ -371,3 +371,49 @@ TEST_F(Replay, TheBarIsDrawnBlackUpToTheCurrentFrame)
 		EXPECT_EQ(at(image, 550, 10), c.rightHalfBlack ? sf::Color::Black : sf::Color::White);
 	}
 }
+
+TEST_F(Replay, FactoryBuildsBothFightersOnTheRecordedInputsAndEmptiesTheArguments)
+{
+	// A roster entry needs the select-screen frame data the sparring folder lacks.
+	CharacterEntry entry(nlohmann::json::parse(TestUtils::readFile("assets/characters/zadoveva/chr.json")), "assets/characters/zadoveva");
+	ReplayInGame::Arguments args(entry, entry, *this->stage);
+	std::vector<std::wstring> wide;
+	std::vector<std::string> narrow;
+	auto leftInput = std::make_shared<ReplayInput>(idle(30));
+	auto rightInput = std::make_shared<ReplayInput>(idle(40));
+
+	args.reportProgressW = [&wide](const std::wstring &text) { wide.push_back(text); };
+	args.reportProgressA = [&narrow](const std::string &text) { narrow.push_back(text); };
+	args.p1pos = 3;
+	args.p2pos = 5;
+	args.p1input = leftInput;
+	args.p2input = rightInput;
+	args.frameCount = 40;
+	args.platforms = this->stage->platforms[0];
+	args.lJson = this->leftJson;
+	args.rJson = this->rightJson;
+	// The reader leaves both icons 0: the HUD takes the entries' own.
+
+	std::unique_ptr<IScene> built(ReplayInGame::create(&args));
+	auto *scene = dynamic_cast<ReplayInGame *>(built.get());
+
+	ASSERT_NE(scene, nullptr);
+	EXPECT_EQ(scene->totalFrames(), 40U);
+	EXPECT_EQ(wide, (std::vector<std::wstring>{
+		L"Loading P1's character (" + entry.name + L")", L"Loading P2's character (" + entry.name + L")"
+	}));
+	EXPECT_EQ(narrow, (std::vector<std::string>{"Creating scene..."}));
+	EXPECT_EQ(game->battleMgr->getLeftCharacter()->getInput(), leftInput);
+	EXPECT_EQ(game->battleMgr->getRightCharacter()->getInput(), rightInput);
+	EXPECT_EQ(game->battleMgr->getLeftCharacter()->index, 3U);
+	EXPECT_EQ(game->battleMgr->getRightCharacter()->index, 5U);
+	EXPECT_EQ(args.p1input, nullptr);
+	EXPECT_EQ(args.p2input, nullptr);
+	EXPECT_TRUE(args.platforms.empty());
+	EXPECT_TRUE(args.lJson.is_null());
+	EXPECT_TRUE(args.rJson.is_null());
+
+	SceneArguments other;
+
+	EXPECT_THROW(ReplayInGame::create(&other), std::invalid_argument);
+}

@@ -18,4 +18,13 @@ namespace Emberlattice::PauseMenu
 		screen.fillColor(sf::Color::White);
 		screen.textSize(30);
 	}
+
+	std::string formatOption(std::string format, const std::string &value)
+	{
+		auto at = format.find("%s");
+
+		if (at != std::string::npos)
+			format.replace(at, 2, value);
+		return format;
+	}
 }

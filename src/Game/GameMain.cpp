@@ -10,6 +10,7 @@
 #include "Game/LoadingScene.hpp"
 #include "Game/NetworkCharacterSelect.hpp"
 #include "Game/PracticeInGame.hpp"
+#include "Game/ReplayInGame.hpp"
 #include "Game/Settings.hpp"
 #include "Game/TitleScreen.hpp"
 #include "LibCore/Assert.hpp"
@@ -141,6 +142,7 @@ namespace Emberlattice
 		game->sceneMgr.registerScene("practice_in_game", PracticeInGame::create, true);
 		game->sceneMgr.registerScene("server_char_select", ServerCharacterSelect::create, true);
 		game->sceneMgr.registerScene("client_char_select", ClientCharacterSelect::create, true);
+		game->sceneMgr.registerScene("replay_in_game", ReplayInGame::create, true);
 	}
 
 	void endNetplay()

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include "Game/PracticeInGame.hpp"
 #include "Game/CharacterSelect.hpp"
+#include "Game/Scenes/MenuPanel.hpp"
 #include "Game/Scenes/PauseMenu.hpp"
 #include "LibCore/Inputs/IInput.hpp"
 #include "LibCore/Objects/Character.hpp"
@@ -52,24 +53,6 @@ namespace Emberlattice
 		uint8_t cycle(uint8_t value, unsigned count)
 		{
 			return value + 1U >= count ? 0 : static_cast<uint8_t>(value + 1);
-		}
-
-		/// A menu panel in the battle view: the box, the title centred over it, then one entry every
-		/// 25 pixels from firstY, the selected one in yellow.
-		void drawPanel(sf::IntRect box, const std::string &title, const std::vector<std::string> &entries, float firstY, size_t selected)
-		{
-			auto &screen = *game->screen;
-
-			screen.displayElement(box, sf::Color{80, 80, 80, 192});
-			screen.textSize(20);
-			screen.fillColor(sf::Color::White);
-			screen.displayElement(title, {static_cast<float>(box.left), static_cast<float>(box.top + 5)}, static_cast<float>(box.width), Screen::ALIGN_CENTER);
-			for (size_t i = 0; i < entries.size(); i++) {
-				screen.fillColor(i == selected ? sf::Color::Yellow : sf::Color::White);
-				screen.displayElement(entries[i], {static_cast<float>(box.left + 10), 25.f * static_cast<float>(i) + firstY}, 0, Screen::ALIGN_LEFT);
-			}
-			screen.fillColor(sf::Color::White);
-			screen.textSize(30);
 		}
 	}
 
@@ -312,7 +295,7 @@ namespace Emberlattice
 			this->_practiceRender();
 			return;
 		}
-		drawPanel(
+		PauseMenu::drawPanel(
 			{290, -360, 400, 175}, "P" + std::to_string(this->_paused) + " | Practice Mode",
 			{_menuStrings.begin(), _menuStrings.end()}, -315, this->_cursor
 		);
@@ -322,13 +305,9 @@ namespace Emberlattice
 	{
 		std::vector<std::string> entries;
 
-		for (uint32_t i = 0; i < _practiceMenuStrings.size(); i++) {
-			auto entry = _practiceMenuStrings[i];
-
-			entry.replace(entry.find("%s"), 2, this->_optionValue(i));
-			entries.push_back(std::move(entry));
-		}
-		drawPanel(
+		for (uint32_t i = 0; i < _practiceMenuStrings.size(); i++)
+			entries.push_back(PauseMenu::formatOption(_practiceMenuStrings[i], this->_optionValue(i)));
+		PauseMenu::drawPanel(
 			{290, -410, 400, 350}, "P" + std::to_string(this->_paused) + " | Practice Options",
 			entries, -365, this->_practiceCursor
 		);

@@ -1,10 +1,15 @@
 #include <exception>
 #include <stdexcept>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include "Game/InGame.hpp"
 #include "Game/CharacterSelect.hpp"
+#include "Game/Replay/ReplayFile.hpp"
+#include "Game/Replay/ReplaySaving.hpp"
 #include "Game/Scenes/PlatformSkeleton.hpp"
 #include "Game/Scenes/StageEntry.hpp"
+#include "LibCore/Utils.hpp"
+#include "LibCore/Dialogs/MessageBox.hpp"
 #include "LibCore/Inputs/IInput.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/Cloud.hpp"
@@ -62,7 +67,6 @@ namespace Emberlattice
 		std::unique_ptr<Character> left(leftChr);
 		std::unique_ptr<Character> right(rightChr);
 
-		this->_replaySaved = !saveReplay;
 		this->_returnScene = returnScene;
 
 		// The right side is read first, so its type errors are the ones reported first.
@@ -73,6 +77,9 @@ namespace Emberlattice
 		left.release();
 		right.release();
 		game->battleMgr = std::make_unique<BattleManager>(stageParams, leftParams, rightParams);
+		// Only now is game->battleMgr this scene's match: a construction that threw before leaves the
+		// flag set, so the destructor never writes the previous match again.
+		this->_replaySaved = !saveReplay;
 	}
 
 	InGame::InGame(const InitParams &params, const std::string &returnScene, bool saveReplay) :
@@ -87,8 +94,43 @@ namespace Emberlattice
 	{
 		for (auto handle : this->_moveSprites)
 			game->textureMgr.remove(handle);
-		// Seam: the match's replay is to be written here, once per scene unless _replaySaved is set;
-		// the writer is not part of the scene yet.
+		this->saveReplay();
+	}
+
+	void InGame::saveReplay()
+	{
+		if (std::exchange(this->_replaySaved, true))
+			return;
+		// A scene whose construction failed has no match of its own to write.
+		if (!game->battleMgr)
+			return;
+
+		auto &battle = *game->battleMgr;
+		const Character *left = battle.getLeftCharacter();
+		const Character *right = battle.getRightCharacter();
+		Replay replay;
+
+		replay.frameCount = battle.getCurrentFrame();
+		replay.seed = this->_randomState.seed;
+		replay.drawCount = this->_randomState.count;
+		replay.stage = this->_params.stage;
+		replay.music = this->_params.music;
+		replay.platforms = this->_params.platforms;
+		replay.left = {static_cast<uint16_t>(left->index & 0xFFFF), static_cast<uint16_t>(left->index >> 16), battle.getLeftReplayData()};
+		replay.right = {static_cast<uint16_t>(right->index & 0xFFFF), static_cast<uint16_t>(right->index >> 16), battle.getRightReplayData()};
+
+		auto result = saveReplayFile(
+			replayRoot, replayClock(),
+			Utils::wstringToUtf8(left->name), Utils::wstringToUtf8(right->name),
+			writeReplay(replay)
+		);
+
+		if (result.saved) {
+			game->logger.info(result.path.string() + " created.");
+			return;
+		}
+		game->logger.error(result.error);
+		Dialogs::MessageBox::show("Replay saving failure", result.error, Dialogs::MB_ICONERROR, game->screen.get());
 	}
 
 	BattleManager::CharacterParams InGame::_characterParams(Character *chr, unsigned icon, const nlohmann::json &json)

@@ -2,7 +2,10 @@
 #define EMBERLATTICE_INGAME_HPP
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,8 +158,20 @@ namespace Emberlattice
 		);
 		/// The whole match from the select scene's resolved parameters.
 		InGame(const InitParams &params, const std::string &returnScene, bool saveReplay);
-		/// Releases the input icons. game->battleMgr is left in place.
+		/// Releases the input icons and writes the replay (saveReplay). game->battleMgr is left in place.
 		~InGame() override;
+
+		/// Writes the match's replay under replayRoot, once per scene: a scene built not to save, or one
+		/// that tried already (even in vain), writes nothing. A failure is logged and shown in the
+		/// "Replay saving failure" box owned by the game window; it never throws. Main thread only.
+		void saveReplay();
+
+		/// The folder holding "replays" (the working directory) and the clock naming the file; tests
+		/// point them elsewhere. Main thread only.
+		static inline std::filesystem::path replayRoot = ".";
+		static inline std::function<std::chrono::system_clock::time_point ()> replayClock = [] {
+			return std::chrono::system_clock::now();
+		};
 		InGame(const InGame &) = delete;
 		InGame &operator=(const InGame &) = delete;
 

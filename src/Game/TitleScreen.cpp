@@ -1,9 +1,19 @@
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <utility>
 #include "Game/TitleScreen.hpp"
 #include "Game/CharacterSelect.hpp"
 #include "Game/LobbyAddress.hpp"
 #include "Game/LobbyPeerText.hpp"
+#include "Game/ReplayInGame.hpp"
+#include "Game/Replay/ReplayFile.hpp"
+#include "Game/Scenes/SelectLists.hpp"
+#include "LibCore/Utils.hpp"
 #include "LibCore/Assert.hpp"
 #include "LibCore/Inputs/ControllerInput.hpp"
 #include "LibCore/Inputs/InputEnum.hpp"
@@ -75,8 +85,7 @@ namespace Emberlattice
 		_menu({
 			{"vsplayer", "Play a game against a human opponent", [this] { this->_askInputs = true; }},
 			{"practicemode", "Free training", [this] { this->_askInputs = true; }},
-			// The replay picker comes with the replay files.
-			{"replays", "Select a replay to watch", [] { game->logger.warn("Replays are not available in this build"); }},
+			{"replays", "Select a replay to watch", [this] { this->_pickReplay(); }},
 			{"host", "Host an online game (on port 10800)", [this] { this->_askInputs = true; }},
 			{"connect", "Connect to ip from clipboard", [this] { this->_askInputs = true; }},
 			{"settings", "Change inputs", [this] { this->_editMode = 1; this->_editCursor = 0; }},
@@ -561,5 +570,82 @@ namespace Emberlattice
 			this->_showAskInputBox();
 		if (this->_editMode)
 			this->_showEditKeysMenu();
+	}
+
+	void TitleScreen::_pickReplay()
+	{
+		auto path = Utils::openFileDialog("Open replay", "./replays", {{".+[.]replay", "Replay file"}}, false, true);
+
+		if (path.empty())
+			return;
+		try {
+			this->_loadReplay(path);
+		} catch (std::exception &e) {
+			Dialogs::MessageBox::show(
+				"Replay loading failed",
+				std::string("This replay is invalid, corrupted or was created for an different version of the game: ") + e.what(),
+				Dialogs::MB_ICONERROR,
+				nullptr
+			);
+		}
+	}
+
+	void TitleScreen::_loadReplay(const std::filesystem::path &path)
+	{
+		errno = 0;
+		std::ifstream stream{path, std::ios::binary};
+		int openError = errno ? errno : ENOENT;
+		// A missing or broken stage list fails first, whatever the file.
+		auto stages = loadStages();
+
+		if (!stream)
+			throw std::invalid_argument("Cannot load " + path.string() + ": " + std::strerror(openError));
+		game->logger.info("Loading replay " + path.string());
+
+		std::error_code sizeError;
+		auto size = std::filesystem::file_size(path, sizeError);
+
+		// Only a file of bounded size is read at all.
+		if (sizeError || size > MAX_REPLAY_BYTES)
+			throw std::invalid_argument(std::string(ReplayCodes::INVALID_LENGTH));
+
+		std::string bytes{std::istreambuf_iterator<char>(stream), {}};
+		// The positions mean what they mean in the character select: the same roster order.
+		auto roster = loadRoster();
+		ReplaySizes sizes;
+
+		for (auto &entry : roster)
+			sizes.paletteCounts.push_back(entry.palettes.size());
+		for (auto &stage : stages)
+			sizes.layoutCounts.push_back(stage.platforms.size());
+
+		auto result = readReplay(bytes, sizes);
+
+		for (auto &line : result.debugLines)
+			game->logger.debug(line);
+		if (!result.replay)
+			throw std::invalid_argument(result.code);
+
+		auto &replay = *result.replay;
+		auto &stage = stages[replay.stage];
+		auto &left = roster[replay.left.position];
+		auto &right = roster[replay.right.position];
+		auto args = std::make_unique<ReplayInGame::Arguments>(left, right, stage);
+
+		args->p1pos = replay.left.position;
+		args->p1palette = replay.left.palette;
+		args->p1input = std::make_shared<ReplayInput>(std::deque<ReplayData>(replay.left.records.begin(), replay.left.records.end()));
+		args->p2pos = replay.right.position;
+		args->p2palette = replay.right.palette;
+		args->p2input = std::make_shared<ReplayInput>(std::deque<ReplayData>(replay.right.records.begin(), replay.right.records.end()));
+		args->params = {replay.stage, replay.music, replay.platforms};
+		args->frameCount = replay.frameCount;
+		args->platforms = stage.platforms[replay.platforms];
+		args->lJson = left.entry;
+		args->rJson = right.entry;
+		// Every check passed: the generator goes back to where the recorded scene found it.
+		game->battleRandom.seed(replay.seed);
+		game->battleRandom.discard(replay.drawCount);
+		game->sceneMgr.switchScene("replay_in_game", args.release());
 	}
 }

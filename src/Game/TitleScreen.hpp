@@ -2,6 +2,7 @@
 #define EMBERLATTICE_TITLESCREEN_HPP
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +90,15 @@ namespace Emberlattice
 		void _showHostMessage() const;
 		void _showConnectMessage() const;
 
+		/// The "replays" action: the open dialog, then the reader; a refusal is shown in the
+		/// "Replay loading failed" box and the title screen stays.
+		void _pickReplay();
+		/// Reads and checks the replay file against the roster and the stage list, sets the battle
+		/// generator (only once every check passed) and switches to "replay_in_game".
+		/// Throws std::invalid_argument with the refusal's code, or "Cannot load <path>: <error>";
+		/// the errors of the lists' loading pass through.
+		void _loadReplay(const std::filesystem::path &path);
+
 	public:
 		/// args, when given, are the connection's title screen arguments: their message is shown.
 		explicit TitleScreen(SceneArguments *args = nullptr);
@@ -120,6 +130,8 @@ namespace Emberlattice
 
 		/// The UDP port "host" binds: 10800; tests set 0 for a free one (the box shows the port bound).
 		static inline unsigned short hostPort = 10800;
+		/// Replay files longer than this are refused unread ("INVALID_LENGTH"): far beyond hours of play.
+		static constexpr std::uintmax_t MAX_REPLAY_BYTES = 64u << 20;
 	};
 }
 

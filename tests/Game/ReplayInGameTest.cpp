@@ -194,7 +194,8 @@ TEST_F(Replay, PlaysWhileEitherListHasDataThenPausesAsEnded)
 		SCOPED_TRACE(std::to_string(c.left) + " and " + std::to_string(c.right));
 		this->start(c.left, c.right, 130);
 
-		auto first = frame();
+		// Counted from the battle's start: the update that hands the scene over may already play its first frame.
+		uint32_t first = 0;
 		unsigned ticks = 0;
 
 		while (this->scene->pauseState() == 0 && ticks < 1000) {

@@ -10,6 +10,7 @@
 #include "Game/LoadingScene.hpp"
 #include "Game/PracticeInGame.hpp"
 #include "Game/Settings.hpp"
+#include "Game/SyncTestInGame.hpp"
 #include "Game/TitleScreen.hpp"
 #include "LibCore/Assert.hpp"
 #include "LibCore/Utils.hpp"
@@ -124,6 +125,7 @@ namespace Emberlattice
 		game->sceneMgr.registerScene("char_select", CharacterSelect::create, true);
 		game->sceneMgr.registerScene("in_game", InGame::create, true);
 		game->sceneMgr.registerScene("practice_in_game", PracticeInGame::create, true);
+		game->sceneMgr.registerScene("sync_test_in_game", SyncTestInGame::create, true);
 	}
 
 	void endNetplay()

@@ -1,5 +1,4 @@
 #include <memory>
-#include <stdexcept>
 #include "Game/SyncTestInGame.hpp"
 #include "Game/CharacterSelect.hpp"
 #include "LibCore/Objects/Character.hpp"
@@ -10,16 +9,7 @@ namespace Emberlattice
 {
 	IScene *SyncTestInGame::create(SceneArguments *args)
 	{
-		auto *arguments = dynamic_cast<Arguments *>(args);
-
-		if (!arguments || !arguments->characterSelect)
-			throw std::invalid_argument("The sync test scene needs the character select's arguments");
-
-		auto params = arguments->characterSelect->createParams(args);
-
-		if (args->reportProgressA)
-			args->reportProgressA("Creating scene...");
-		return new SyncTestInGame(params);
+		return new SyncTestInGame(_matchFromSelect(args, "sync test scene"));
 	}
 
 	SyncTestInGame::SyncTestInGame(

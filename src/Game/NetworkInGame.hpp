@@ -35,7 +35,8 @@ namespace Emberlattice
 	public:
 		/// The whole match; takes ownership of both fighters, whose devices must be DelayInputs
 		/// (std::invalid_argument otherwise). Wraps Game::connection's desync callback when there is a
-		/// connection. source: the desync warning's time, a steady clock when empty.
+		/// connection. remoteRealInput may be null (nothing to move in each tick). source: the desync
+		/// warning's time, a steady clock when empty.
 		NetworkInGame(
 			std::shared_ptr<RemoteInput> remoteRealInput,
 			const GameParams &params,

@@ -11,8 +11,9 @@ namespace Emberlattice
 	/// The determinism test scene ("sync_test_in_game"): the versus scene run through
 	/// RollbackMachine::syncTestUpdate, which simulates every frame twice from one image and fails an
 	/// assertion when the two results differ. F11 pauses and resumes, F10 steps one frame while paused,
-	/// F2 and F3 toggle both fighters' debug texts and boxes, F4 draws both input histories. It writes
-	/// the replay and returns to "char_select", handing it the players' own devices.
+	/// F2 and F3 toggle both fighters' debug texts and boxes, F4 draws both input histories. Its replay
+	/// is left to the versus scene's destructor; at the end it returns to "char_select", handing it the
+	/// players' own devices.
 	///
 	/// Threads as InGame: the constructor runs on the loading thread, the rest on the main thread.
 	class SyncTestInGame : public InGame {

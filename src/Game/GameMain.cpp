@@ -18,6 +18,7 @@
 #include "LibCore/Os/CrashHandler.hpp"
 #include "LibCore/Resources/FatalError.hpp"
 #include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Network/Connection.hpp"
 #include "LibCore/Script/ScriptRunner.hpp"
 
@@ -66,6 +67,19 @@ namespace Emberlattice
 			if (game->sceneMgr.isLoading())
 				return "loading";
 			return game->sceneMgr.getCurrentScene().first;
+		}
+
+		/// The last match's state image: the manager stays after its scene until the next match.
+		/// None while a scene is being built: the builder may be replacing the manager.
+		std::string battleImage()
+		{
+			if (game->sceneMgr.isLoading() || !game->battleMgr)
+				return {};
+
+			std::string image(game->battleMgr->getBufferSize(), '\0');
+
+			game->battleMgr->copyToBuffer(image.data());
+			return image;
 		}
 
 		void loadFont()
@@ -210,7 +224,7 @@ namespace Emberlattice
 		try {
 			new Game("./latest.log");
 			game->logger.info("Starting game->");
-			script = ScriptRunner::fromEnvironment({handleWindowEvent, sceneName, nullptr});
+			script = ScriptRunner::fromEnvironment({handleWindowEvent, sceneName, battleImage});
 			if (script)
 				script->check();
 			run(script.get(), registerMore);

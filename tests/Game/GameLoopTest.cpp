@@ -245,3 +245,10 @@ TEST_F(GameLoopFixture, ConnectionReleasedByItsOwnUpdateIsSafe)
 	EXPECT_TRUE(this->seen.journal.has("connection gone after 1"));
 	EXPECT_EQ(countLines(this->log(), "[INFO]: Goodbye !"), 1);
 }
+
+TEST_F(GameLoopFixture, StateBeforeAnyMatchFailsTheRun)
+{
+	EXPECT_EQ(this->play("1 state state.bin\n"), 1);
+	EXPECT_EQ(countLines(this->log(), "[FATAL]: Script line 1: there is no battle state image to save"), 1);
+	EXPECT_FALSE(std::filesystem::exists(this->dir.file("state.bin")));
+}

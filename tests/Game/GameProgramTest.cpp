@@ -1,88 +1,25 @@
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 #include "Game/Settings.hpp"
-#include "TestUtils.hpp"
+#include "ProgramFixture.hpp"
 
 // The real game program, driven by a script in a folder of its own that links to the assets.
 namespace
 {
-	namespace fs = std::filesystem;
-	using Clock = std::chrono::steady_clock;
+	using namespace ProgramTest;
 
-	class GameProgramTest : public ::testing::Test {
+	class GameProgramTest : public ProgramFixture {
 	protected:
-		TestUtils::TempDir dir;
-		pid_t pid = -1;
-
 		void SetUp() override
 		{
 			fs::create_directory_symlink(fs::path(EMBER_SOURCE_DIR) / "assets", this->dir.path() / "assets");
-		}
-
-		void TearDown() override
-		{
-			if (this->pid > 0) {
-				kill(this->pid, SIGKILL);
-				waitpid(this->pid, nullptr, 0);
-			}
-		}
-
-		static fs::path program()
-		{
-			return fs::read_symlink("/proc/self/exe").parent_path() / "gameapp";
-		}
-
-		void start(const std::string &script)
-		{
-			std::ofstream(this->dir.file("run.script")) << script;
-			ASSERT_TRUE(fs::exists(program())) << program();
-			this->pid = fork();
-			ASSERT_GE(this->pid, 0);
-			if (this->pid == 0) {
-				if (chdir(this->dir.path().c_str()) != 0)
-					_exit(126);
-				setenv("EMBER_SCRIPT", "run.script", 1);
-				// Under the address sanitizer the GL driver, unloaded at exit, leaves leaks that no
-				// suppression can name; the program's own code is leak-checked by the in-process tests.
-				const char *asan = std::getenv("ASAN_OPTIONS");
-
-				setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-				execl(program().c_str(), "gameapp", nullptr);
-				_exit(127);
-			}
-		}
-
-		/// The wait status once the program ends; fails (and kills it) after a minute.
-		int finish()
-		{
-			int status = 0;
-			auto deadline = Clock::now() + std::chrono::seconds(60);
-
-			while (waitpid(this->pid, &status, WNOHANG) == 0) {
-				if (Clock::now() > deadline) {
-					ADD_FAILURE() << "the program did not end";
-					return -1;
-				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(20));
-			}
-			this->pid = -1;
-			return status;
-		}
-
-		std::string log() const
-		{
-			std::ifstream stream(this->dir.file("latest.log"));
-
-			return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 		}
 
 		/// The pixel at a point of the 1680 by 960 menu view.

@@ -81,22 +81,20 @@ namespace Emberlattice
 			}
 		};
 
-		bool pressOrRelease(Words &words, unsigned line)
-		{
-			auto action = words.word("press or release");
-
-			if (action != "press" && action != "release")
-				throw std::runtime_error("Script line " + std::to_string(line) + ": expected press or release, not '" + action + "'");
-			return action == "press";
-		}
-
-		/// An event command: "key", "joystick" or "mouse" followed by its arguments.
-		sf::Event parseEvent(const std::string &device, Words &words, unsigned line)
+		/// An event command: "key", "joystick" or "mouse" followed by its arguments. tap is set for a
+		/// "key tap", whose press is released before the following step.
+		sf::Event parseEvent(const std::string &device, Words &words, unsigned line, bool &tap)
 		{
 			sf::Event event{};
 
+			tap = false;
 			if (device == "key") {
-				event.type = pressOrRelease(words, line) ? sf::Event::KeyPressed : sf::Event::KeyReleased;
+				auto action = words.word("press, release or tap");
+
+				if (action != "press" && action != "release" && action != "tap")
+					throw std::runtime_error("Script line " + std::to_string(line) + ": expected press, release or tap, not '" + action + "'");
+				tap = action == "tap";
+				event.type = action == "release" ? sf::Event::KeyReleased : sf::Event::KeyPressed;
 				event.key.code = static_cast<sf::Keyboard::Key>(words.number("key code", sf::Keyboard::Unknown, sf::Keyboard::KeyCount - 1));
 
 				// The modifiers held with the key, in any order.
@@ -238,7 +236,7 @@ namespace Emberlattice
 			command.kind = Command::REPEAT;
 			command.every = static_cast<unsigned>(words.number("repeat interval", 1, 1000000));
 			command.text = words.word("scene name");
-			command.event = parseEvent(words.word("event command"), words, line);
+			command.event = parseEvent(words.word("event command"), words, line, command.tap);
 		} else if (name == "dialog") {
 			command.kind = Command::DIALOG;
 			command.text = words.rest();
@@ -255,7 +253,7 @@ namespace Emberlattice
 			words.end();
 		} else {
 			command.kind = Command::EVENT;
-			command.event = parseEvent(name, words, line);
+			command.event = parseEvent(name, words, line, command.tap);
 		}
 		return command;
 	}
@@ -268,6 +266,11 @@ namespace Emberlattice
 	void ScriptRunner::beforeStep()
 	{
 		this->check();
+		// The taps of the previous step end before this one.
+		while (!this->_releases.empty()) {
+			this->_hooks.deliver(this->_releases.front());
+			this->_releases.pop_front();
+		}
 		while (this->_next < this->_commands.size()) {
 			auto &command = this->_commands[this->_next];
 
@@ -293,7 +296,7 @@ namespace Emberlattice
 	{
 		switch (command.kind) {
 		case Command::EVENT:
-			this->_hooks.deliver(command.event);
+			this->_deliver(command);
 			return true;
 		case Command::WAIT:
 		case Command::REPEAT:
@@ -302,7 +305,7 @@ namespace Emberlattice
 			if (this->_running >= command.bound)
 				_fail(command.line, "scene '" + command.text + "' not reached within " + std::to_string(command.bound) + " steps");
 			if (command.kind == Command::REPEAT && this->_running % command.every == 0)
-				this->_hooks.deliver(command.event);
+				this->_deliver(command);
 			return false;
 		case Command::DIALOG:
 			this->_dialogAnswers.emplace_back(command.text);
@@ -335,6 +338,18 @@ namespace Emberlattice
 		}
 		}
 		return true;
+	}
+
+	void ScriptRunner::_deliver(const Command &command)
+	{
+		this->_hooks.deliver(command.event);
+		if (!command.tap)
+			return;
+
+		sf::Event release = command.event;
+
+		release.type = sf::Event::KeyReleased;
+		this->_releases.push_back(release);
 	}
 
 	void ScriptRunner::afterRender(sf::RenderWindow &window)

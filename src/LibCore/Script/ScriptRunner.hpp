@@ -17,10 +17,11 @@ namespace Emberlattice
 	/// Each line is "<steps> <command> [arguments]": the command runs that many simulation steps after
 	/// the previous one ended, before that step. Blank lines and lines starting with '#' are skipped.
 	/// The commands (the format is documented in the README):
-	///   key press|release <code> [ctrl] [shift] [alt] [system], joystick press|release <joystick> <button>,
+	///   key press|release|tap <code> [ctrl] [shift] [alt] [system], joystick press|release <joystick> <button>,
 	///   joystick move <joystick> <axis> <position>, mouse press|release <button> <x> <y>, mouse move <x> <y>;
 	///   wait <scene> [<bound>]; repeat <every> <scene> <event command>; dialog [<path>];
 	///   clipboard <text>; screenshot <path>; state <path>; close.
+	/// A tap delivers the key's press and, before the following step, its release.
 	/// While a runner exists, message boxes are answered at once (the box still logs its text) and file
 	/// dialogs take the answers given by "dialog" (cancelled when none is left).
 	/// A scene not reached within its bound throws std::runtime_error from beforeStep, as does a broken
@@ -75,6 +76,8 @@ namespace Emberlattice
 			std::string text;
 			unsigned every = 1;
 			unsigned bound = DEFAULT_BOUND;
+			/// A key tap: the release follows before the next step.
+			bool tap = false;
 		};
 
 		Hooks _hooks;
@@ -88,10 +91,14 @@ namespace Emberlattice
 		/// Steps a wait or repeat has been running.
 		unsigned _running = 0;
 		std::deque<sf::Event> _pendingEvents;
+		/// The releases of this step's taps.
+		std::deque<sf::Event> _releases;
 		std::deque<std::filesystem::path> _screenshots;
 		std::deque<std::filesystem::path> _dialogAnswers;
 
 		static Command _parse(const std::string &text, unsigned line);
+		/// Delivers the command's event, and queues its release for a tap.
+		void _deliver(const Command &command);
 		/// Runs the command; false when it has to run again before the next step.
 		bool _execute(const Command &command);
 		[[noreturn]] static void _fail(unsigned line, const std::string &message);

@@ -15,10 +15,7 @@
 #include "LibCore/Objects/Characters/Zadoveva.hpp"
 #include "LibCore/Objects/MatchDriver.hpp"
 #include "LibCore/Resources/Battle/BattleManager.hpp"
-#if __has_include("LibCore/Objects/Characters/QuellithStar/QuellithStar.hpp")
 #include "LibCore/Objects/Characters/QuellithStar/QuellithStar.hpp"
-#define EMBER_ROSTER_HAS_QUELLITHSTAR 1
-#endif
 
 namespace TestUtils::Roster
 {
@@ -63,16 +60,14 @@ namespace TestUtils::Roster
 
 	/// The fighter of the folder's class ("class" 1 Zadoveva, 2 QuellithStar, anything else a plain
 	/// Character); QuellithStar is told the opponent's folder name, as the game does.
-	inline std::unique_ptr<Emberlattice::Character> makeFighter(unsigned index, const std::string &folder, [[maybe_unused]] const std::string &opponentFolder,
+	inline std::unique_ptr<Emberlattice::Character> makeFighter(unsigned index, const std::string &folder, const std::string &opponentFolder,
 		std::shared_ptr<Emberlattice::IInput> input, const std::pair<std::vector<Emberlattice::Color>, std::vector<Emberlattice::Color>> &palette = {})
 	{
 		switch (chrJson(folder).value("class", 0)) {
 		case 1:
 			return std::make_unique<Emberlattice::Zadoveva>(index, folder, palette, std::move(input));
-#ifdef EMBER_ROSTER_HAS_QUELLITHSTAR
 		case 2:
 			return std::make_unique<Emberlattice::QuellithStar>(index, folder, palette, std::move(input), folderName(opponentFolder));
-#endif
 		default:
 			return std::make_unique<Emberlattice::Character>(index, folder, palette, std::move(input));
 		}

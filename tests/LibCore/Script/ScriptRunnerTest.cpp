@@ -169,6 +169,27 @@ TEST(ScriptRunner, RepeatSendsItsEventUntilTheSceneShows)
 	EXPECT_EQ(driver.stepsOf(sf::Event::KeyReleased), std::vector<int>{8});
 }
 
+TEST(ScriptRunner, ATapReleasesItsKeyBeforeTheFollowingStep)
+{
+	Driver driver{"1 key tap 23 shift\n0 repeat 4 menu key tap 18\n"};
+
+	for (int i = 0; i < 10; i++)
+		driver.step();
+	driver.scene = "menu";
+	driver.stepUntilFinished();
+	ASSERT_EQ(driver.delivered.size(), 8u);
+	// Each press is seen by one step: its release arrives before the next one.
+	EXPECT_EQ(driver.stepsOf(sf::Event::KeyPressed), (std::vector<int>{1, 1, 5, 9}));
+	EXPECT_EQ(driver.stepsOf(sf::Event::KeyReleased), (std::vector<int>{2, 2, 6, 10}));
+	EXPECT_EQ(driver.delivered[0].second.key.code, sf::Keyboard::X);
+	EXPECT_TRUE(driver.delivered[0].second.key.shift);
+	EXPECT_EQ(driver.delivered[2].second.type, sf::Event::KeyReleased);
+	EXPECT_EQ(driver.delivered[2].second.key.code, sf::Keyboard::X);
+	EXPECT_TRUE(driver.delivered[2].second.key.shift);
+	for (size_t i = 3; i < driver.delivered.size(); i++)
+		EXPECT_EQ(driver.delivered[i].second.key.code, sf::Keyboard::S) << i;
+}
+
 TEST(ScriptRunner, SceneNotReachedWithinTheBoundFails)
 {
 	Driver driver{"2 wait menu 3\n"};
@@ -195,7 +216,7 @@ TEST(ScriptRunner, MalformedLinesNameTheirLine)
 		{"1 jump", "Script line 1: unknown command 'jump'"},
 		{"\n# c\nx key press 1", "Script line 3: step count 'x' is not a number from 0 to 1000000"},
 		{"0 key press 500", "Script line 1: key code '500' is not a number from -1 to 100"},
-		{"0 key hold 1", "Script line 1: expected press or release, not 'hold'"},
+		{"0 key hold 1", "Script line 1: expected press, release or tap, not 'hold'"},
 		{"0 key press", "Script line 1: key code is missing"},
 		{"0 key press 14 ctrl meta", "Script line 1: unknown key modifier 'meta'"},
 		{"0 wait", "Script line 1: scene name is missing"},

@@ -72,7 +72,7 @@ namespace NetTest
 			// Every frame of the match (the delay's first ones carry none).
 			EXPECT_GE(side->accepted.size() + row.delay, side->endFrame) << name;
 			EXPECT_LE(side->mostPredicted, Emberlattice::RollbackMachine::MAX_SAVED_FRAMES) << name;
-			EXPECT_TRUE(side->leftHurt && side->rightHurt) << name << ": a fight has both fighters lose hit points";
+			EXPECT_TRUE(side->leftHurt && side->rightHurt) << name << ": a fight has both fighters lose hit points (left " << side->leftHurt << ", right " << side->rightHurt << ")";
 			// No stall: within twice the match's length at 60 frames a second.
 			EXPECT_LE(side->matchTime.asSeconds(), 2 * side->endFrame / 60.0) << name;
 			if (relay) {

@@ -1,0 +1,123 @@
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Battle/BattleData.hpp"
+#include "ProgramFixture.hpp"
+
+// A whole versus match in the real game program: title screen, select, loading, match and back.
+namespace
+{
+	using namespace ProgramTest;
+
+	/// Hit points of the fighters in this run: a match of two knock-outs takes about 1000 steps.
+	constexpr unsigned LOW_HP = 1000;
+
+	class GameMatchProgramTest : public ProgramFixture {
+	protected:
+		/// The assets as links to the built ones, but for the fighters' records, whose hit points drop.
+		void SetUp() override
+		{
+			fs::path source = fs::path(EMBER_SOURCE_DIR) / "assets";
+
+			fs::create_directory(this->dir.path() / "assets");
+			for (auto &entry : fs::recursive_directory_iterator(source)) {
+				auto target = this->dir.path() / "assets" / fs::relative(entry.path(), source);
+
+				if (entry.is_directory())
+					fs::create_directories(target);
+				else if (entry.path().filename() != "chr.json")
+					fs::create_symlink(entry.path(), target);
+				else {
+					auto record = nlohmann::json::parse(std::ifstream(entry.path()));
+
+					record["hp"] = LOW_HP;
+					std::ofstream(target) << record.dump(1);
+				}
+			}
+		}
+
+		sf::Image shot(const std::string &name) const
+		{
+			sf::Image image;
+
+			EXPECT_TRUE(image.loadFromFile(this->dir.file(name))) << name;
+			return image;
+		}
+
+		static bool same(const sf::Image &a, const sf::Image &b)
+		{
+			auto size = a.getSize();
+
+			return size == b.getSize() && size.x && std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(), size.x * size.y * 4) == 0;
+		}
+	};
+}
+
+TEST_F(GameMatchProgramTest, AKeyboardPlayerBeatsAnIdleControllerAndTheSelectComesBackWithTheirPicks)
+{
+	// Codes: W 22 (confirm, and neutral), X 23 (matter attack), Right 72, Up 73.
+	this->start(
+		"0 wait title_screen\n"
+		// "vsplayer" opens the device box; player 1 claims the keyboard, player 2 controller 0, then
+		// the keyboard confirms.
+		"70 key tap 22\n"
+		"2 key tap 22\n"
+		"2 joystick press 0 0\n"
+		"1 joystick release 0 0\n"
+		"2 key tap 22\n"
+		"0 wait char_select 600\n"
+		// A slow frame runs several steps before it is drawn: the screenshots keep clear of the taps.
+		"30 screenshot initial.png\n"
+		// Player 1 takes the next fighter in its next palette.
+		"60 key tap 72\n"
+		"2 key tap 73\n"
+		"30 screenshot picked.png\n"
+		// The character, then the stage.
+		"60 key tap 22\n"
+		"2 key tap 22\n"
+		"0 wait in_game 1200\n"
+		// Walking at the opponent with a forward attack every 8 steps until the select scene is back:
+		// the repeat fails the run when the match has not ended within its bound.
+		"1 key press 72\n"
+		"0 repeat 8 char_select key tap 23\n"
+		"1 key release 72\n"
+		"30 screenshot back.png\n"
+		"1 state final.bin\n"
+		"1 close\n"
+	);
+
+	// The script bounds the run in steps; this only catches a program that hangs outside them.
+	int status = this->finish(std::chrono::seconds(100));
+	auto log = this->log();
+
+	ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << log;
+	ASSERT_EQ(WEXITSTATUS(status), 0) << log;
+	EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+
+	// The battle manager outlives its scene: its image is the match's last state.
+	auto image = this->read("final.bin");
+	Emberlattice::BattleManager::Data header;
+
+	ASSERT_GE(image.size(), sizeof(header));
+	std::memcpy(&header, image.data(), sizeof(header));
+	// Rounds only end by knock-out: player 1 took both, the idle side none.
+	EXPECT_EQ(header.leftHUDData.score, 2);
+	EXPECT_EQ(header.rightHUDData.score, 0);
+	EXPECT_EQ(header.currentRound, 2u);
+	EXPECT_EQ(header.ended, 1);
+
+	// The select scene shows the very picks of the match, which differ from its opening cursors.
+	auto initial = this->shot("initial.png");
+	auto picked = this->shot("picked.png");
+	auto back = this->shot("back.png");
+
+	EXPECT_FALSE(same(initial, picked));
+	EXPECT_TRUE(same(picked, back));
+}

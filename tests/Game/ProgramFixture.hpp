@@ -1,0 +1,95 @@
+#ifndef EMBERLATTICE_TESTS_PROGRAMFIXTURE_HPP
+#define EMBERLATTICE_TESTS_PROGRAMFIXTURE_HPP
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include "TestUtils.hpp"
+
+namespace ProgramTest
+{
+	namespace fs = std::filesystem;
+	using Clock = std::chrono::steady_clock;
+
+	/// The real game program, run by a script in a folder of its own; the test lays out its assets.
+	/// The program still running at the end of the test is killed.
+	class ProgramFixture : public ::testing::Test {
+	protected:
+		TestUtils::TempDir dir;
+		pid_t pid = -1;
+
+		void TearDown() override
+		{
+			if (this->pid > 0) {
+				kill(this->pid, SIGKILL);
+				waitpid(this->pid, nullptr, 0);
+			}
+		}
+
+		static fs::path program()
+		{
+			return fs::read_symlink("/proc/self/exe").parent_path() / "gameapp";
+		}
+
+		/// Writes the script and starts the program on it in the folder.
+		void start(const std::string &script)
+		{
+			std::ofstream(this->dir.file("run.script")) << script;
+			ASSERT_TRUE(fs::exists(program())) << program();
+			this->pid = fork();
+			ASSERT_GE(this->pid, 0);
+			if (this->pid == 0) {
+				if (chdir(this->dir.path().c_str()) != 0)
+					_exit(126);
+				setenv("EMBER_SCRIPT", "run.script", 1);
+				// Under the address sanitizer the GL driver, unloaded at exit, leaves leaks that no
+				// suppression can name; the program's own code is leak-checked by the in-process tests.
+				const char *asan = std::getenv("ASAN_OPTIONS");
+
+				setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+				execl(program().c_str(), "gameapp", nullptr);
+				_exit(127);
+			}
+		}
+
+		/// The wait status once the program ends; fails (and leaves it to TearDown) after the bound.
+		int finish(std::chrono::seconds bound = std::chrono::seconds(60))
+		{
+			int status = 0;
+			auto deadline = Clock::now() + bound;
+
+			while (waitpid(this->pid, &status, WNOHANG) == 0) {
+				if (Clock::now() > deadline) {
+					ADD_FAILURE() << "the program did not end";
+					return -1;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			}
+			this->pid = -1;
+			return status;
+		}
+
+		/// A file of the folder, empty when it does not exist.
+		std::string read(const std::string &name) const
+		{
+			std::ifstream stream(this->dir.file(name), std::ios::binary);
+
+			return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+		}
+
+		std::string log() const
+		{
+			return this->read("latest.log");
+		}
+	};
+}
+
+#endif //EMBERLATTICE_TESTS_PROGRAMFIXTURE_HPP

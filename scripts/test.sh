@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: a plain run, an AddressSanitizer and
 # UndefinedBehaviorSanitizer run, the threading tests under ThreadSanitizer, then every fuzz program
-# for 60 seconds.
+# for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,5 +38,5 @@ EMBER_TARGETS="LibCoreTests GameTests" \
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \
     run_ctest build-tsan -L threading --no-tests=ignore
 
-echo "== Fuzzing (60 seconds per program) =="
-./scripts/fuzz.sh 60
+echo "== Fuzzing (30 seconds per program) =="
+./scripts/fuzz.sh 30

@@ -25,17 +25,25 @@ namespace Emberlattice
 		constexpr int CLOUD_CLASS = 1;
 	}
 
-	IScene *InGame::create(SceneArguments *args)
+	InGame::InitParams InGame::_matchFromSelect(SceneArguments *args, const std::string &scene)
 	{
 		auto *arguments = dynamic_cast<Arguments *>(args);
 
 		if (!arguments || !arguments->characterSelect)
-			throw std::invalid_argument("The in-game scene needs the character select's arguments");
+			throw std::invalid_argument("The " + scene + " needs the character select's arguments");
 
 		auto params = arguments->characterSelect->createParams(args);
 
 		if (args->reportProgressA)
 			args->reportProgressA("Creating scene...");
+		return params;
+	}
+
+	IScene *InGame::create(SceneArguments *args)
+	{
+		auto params = _matchFromSelect(args, "in-game scene");
+		auto *arguments = static_cast<Arguments *>(args);
+
 		return new InGame(params, arguments->returnScene, arguments->saveReplay);
 	}
 

@@ -130,6 +130,11 @@ namespace Emberlattice
 		/// battle manager's construction.
 		static BattleManager::StageParams _stageParams(const StageEntry &stage, const std::vector<PlatformSkeleton> &platforms);
 
+		/// The factories' common part: the match the select scene of the InGame::Arguments resolves,
+		/// after reporting "Creating scene..." when a progress callback is set. Throws
+		/// std::invalid_argument "The <scene> needs the character select's arguments" without a select scene.
+		static InitParams _matchFromSelect(SceneArguments *args, const std::string &scene);
+
 		virtual void _renderPause() const;
 		virtual void _pauseUpdate();
 		/// Runs the item under the cursor; true closes the menu.

@@ -81,16 +81,7 @@ namespace Emberlattice
 
 	IScene *PracticeInGame::create(SceneArguments *args)
 	{
-		auto *arguments = dynamic_cast<Arguments *>(args);
-
-		if (!arguments || !arguments->characterSelect)
-			throw std::invalid_argument("The practice scene needs the character select's arguments");
-
-		auto params = arguments->characterSelect->createParams(args);
-
-		if (args->reportProgressA)
-			args->reportProgressA("Creating scene...");
-		return new PracticeInGame(params);
+		return new PracticeInGame(_matchFromSelect(args, "practice scene"));
 	}
 
 	PracticeInGame::PracticeInGame(

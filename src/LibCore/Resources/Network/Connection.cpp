@@ -647,6 +647,15 @@ namespace Emberlattice
 		std::swap(this->onDesync, desync);
 	}
 
+	void Connection::wrapDesyncCallback(const std::function<DesyncCallback (DesyncCallback)> &wrap)
+	{
+		DesyncCallback replaced;
+		std::lock_guard<std::mutex> lock{this->_matchLock};
+
+		replaced = wrap(this->onDesync);
+		std::swap(this->onDesync, replaced);
+	}
+
 	void Connection::_clearTimeSync()
 	{
 		std::lock_guard<std::mutex> lock{this->_matchLock};

@@ -179,6 +179,12 @@ namespace Emberlattice
 			std::function<void (Remote &, unsigned, long long)> timeSync,
 			std::function<void (Remote &, unsigned, unsigned, unsigned)> desync
 		);
+		using DesyncCallback = std::function<void (Remote &, unsigned, unsigned, unsigned)>;
+
+		/// Replaces onDesync with wrap's result, which receives the callback in place, under the match lock;
+		/// any thread. wrap runs under the lock and must not call into the connection; the replaced
+		/// callback is destroyed after the lock is released.
+		void wrapDesyncCallback(const std::function<DesyncCallback (DesyncCallback)> &wrap);
 
 	protected:
 		TimeSource _timeSource;

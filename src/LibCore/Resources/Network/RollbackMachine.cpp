@@ -320,4 +320,9 @@ namespace Emberlattice
 	{
 		return this->_lastAvgTimes;
 	}
+
+	std::pair<std::shared_ptr<IInput>, std::shared_ptr<IInput>> RollbackMachine::getRealInputs() const
+	{
+		return {this->realInputLeft, this->realInputRight};
+	}
 }

@@ -111,6 +111,8 @@ namespace Emberlattice
 		std::pair<long long, long long> getLastTimes() const;
 		/// {remote, local} averages of the last pacing.
 		const std::pair<long long, long long> &getLastAvgTimes() const;
+		/// {left, right}: the devices the fighters had before this machine took their inputs over.
+		std::pair<std::shared_ptr<IInput>, std::shared_ptr<IInput>> getRealInputs() const;
 
 	private:
 		int64_t _timer = 0;

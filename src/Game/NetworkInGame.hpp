@@ -1,0 +1,86 @@
+#ifndef EMBERLATTICE_NETWORKINGAME_HPP
+#define EMBERLATTICE_NETWORKINGAME_HPP
+
+#include <memory>
+#include <vector>
+#include <nlohmann/json.hpp>
+#include "Game/DesyncWarning.hpp"
+#include "Game/InGame.hpp"
+#include "LibCore/Resources/Network/RollbackMachine.hpp"
+
+namespace Emberlattice
+{
+	class DelayInput;
+	class RemoteInput;
+
+	/// The online match: the versus scene driven by a RollbackMachine on both sides' delayed inputs,
+	/// with a network overlay and a red desync warning kept two seconds after the last report. It
+	/// never pauses; the concrete host and client scenes take Escape and say how a match ends.
+	///
+	/// Threads: built on the loading thread (the desync callback is wrapped under the connection's match
+	/// lock); update, render, consumeEvent, the desync callback and the destructor run on the main thread.
+	class NetworkInGame : public InGame {
+	protected:
+		/// The fighters' delayed devices at construction; owned by the select scene's inputs.
+		DelayInput *_leftInput;
+		DelayInput *_rightInput;
+		RollbackMachine _rollback;
+		/// The peer's received inputs, shared with the select scene.
+		std::shared_ptr<RemoteInput> _remoteRealInput;
+		DesyncWarning _desync;
+
+		/// The match is over (or the host leaves it).
+		virtual void _onGameEnd() = 0;
+
+	public:
+		/// The whole match; takes ownership of both fighters, whose devices must be DelayInputs
+		/// (std::invalid_argument otherwise). Wraps Game::connection's desync callback when there is a
+		/// connection. remoteRealInput may be null (nothing to move in each tick). source: the desync
+		/// warning's time, a steady clock when empty.
+		NetworkInGame(
+			std::shared_ptr<RemoteInput> remoteRealInput,
+			const GameParams &params,
+			const std::vector<PlatformSkeleton> &platforms,
+			const StageEntry &stage,
+			Character *leftChr,
+			Character *rightChr,
+			unsigned leftIcon,
+			unsigned rightIcon,
+			const nlohmann::json &leftJson,
+			const nlohmann::json &rightJson,
+			DesyncWarning::TimeSource source = {}
+		);
+		/// Empties the connection's desync callback before the machine goes.
+		~NetworkInGame() override;
+
+		void update() override;
+		void render() const override;
+		void consumeEvent(const sf::Event &event) override;
+	};
+
+	/// The host's match ("server_in_game"), player 1 on the left: Escape and the match's end bring both
+	/// sides back to the online select.
+	class ServerInGame : public NetworkInGame {
+	protected:
+		void _onGameEnd() override;
+
+	public:
+		using NetworkInGame::NetworkInGame;
+
+		void consumeEvent(const sf::Event &event) override;
+	};
+
+	/// The joining side's match ("client_in_game"), player 2 on the right: the host drives the return;
+	/// Escape only tells the host.
+	class ClientInGame : public NetworkInGame {
+	protected:
+		void _onGameEnd() override;
+
+	public:
+		using NetworkInGame::NetworkInGame;
+
+		void consumeEvent(const sf::Event &event) override;
+	};
+}
+
+#endif //EMBERLATTICE_NETWORKINGAME_HPP

@@ -11,7 +11,7 @@ endfunction()
 # group carries a high cost, which CTest schedules first.
 function(ember_add_test_suite name dir)
     # Matches played in real time and long soaks: started first, so they overlap the many short tests.
-    set(_slow "*Chaos*:*OnlineDesync*:*OnlineSession*:*SyncTestSoak*:*GameMatchProgram*")
+    set(_slow "*Chaos*:*OnlineDesync*:*OnlineSession*:*SyncTestSoak*:*ProgramTest*:SyncTest.*:CharacterStartTest.*")
     ember_glob_sources(_srcs ${dir})
     add_executable(${name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock Threads::Threads ${CMAKE_DL_LIBS})

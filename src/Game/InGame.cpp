@@ -71,20 +71,11 @@ namespace Emberlattice
 	) :
 		InGame(params)
 	{
-		// Until the battle manager holds them, the fighters are ours to give back on a throw.
-		std::unique_ptr<Character> left(leftChr);
-		std::unique_ptr<Character> right(rightChr);
-
 		this->_returnScene = returnScene;
 
-		// The right side is read first, so its type errors are the ones reported first.
-		auto rightParams = _characterParams(rightChr, rightIcon, rightJson);
-		auto leftParams = _characterParams(leftChr, leftIcon, leftJson);
-		auto stageParams = _stageParams(stage, platforms);
-		// The manager owns the fighters once it is built, and gives them back itself when it fails.
-		left.release();
-		right.release();
-		game->battleMgr = std::make_unique<BattleManager>(stageParams, leftParams, rightParams);
+		auto match = _matchParams(platforms, stage, leftChr, rightChr, leftIcon, rightIcon, leftJson, rightJson);
+
+		game->battleMgr = std::make_unique<BattleManager>(match.stage, match.left, match.right);
 		// Only now is game->battleMgr this scene's match: a construction that threw before leaves the
 		// flag set, so the destructor never writes the previous match again.
 		this->_replaySaved = !saveReplay;
@@ -139,6 +130,24 @@ namespace Emberlattice
 		}
 		game->logger.error(result.error);
 		Dialogs::MessageBox::show("Replay saving failure", result.error, Dialogs::MB_ICONERROR, game->screen.get());
+	}
+
+	InGame::MatchParams InGame::_matchParams(
+		const std::vector<PlatformSkeleton> &platforms, const StageEntry &stage, Character *leftChr, Character *rightChr,
+		unsigned leftIcon, unsigned rightIcon, const nlohmann::json &leftJson, const nlohmann::json &rightJson
+	)
+	{
+		// Until the battle manager holds them, the fighters are ours to give back on a throw.
+		std::unique_ptr<Character> left(leftChr);
+		std::unique_ptr<Character> right(rightChr);
+		auto rightParams = _characterParams(rightChr, rightIcon, rightJson);
+		auto leftParams = _characterParams(leftChr, leftIcon, leftJson);
+		auto stageParams = _stageParams(stage, platforms);
+
+		// The manager owns the fighters once it is built, and gives them back itself when it fails.
+		left.release();
+		right.release();
+		return {stageParams, leftParams, rightParams};
 	}
 
 	BattleManager::CharacterParams InGame::_characterParams(Character *chr, unsigned icon, const nlohmann::json &json)

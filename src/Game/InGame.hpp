@@ -129,6 +129,18 @@ namespace Emberlattice
 		/// The stage's image, decorations and one platform per skeleton; both must outlive the
 		/// battle manager's construction.
 		static BattleManager::StageParams _stageParams(const StageEntry &stage, const std::vector<PlatformSkeleton> &platforms);
+		/// The battle manager's three parameter sets, right side read first (its errors are reported
+		/// first). Takes ownership of both fighters: a throw frees them; on return they belong to the
+		/// battle manager the caller builds next from these parameters.
+		struct MatchParams {
+			BattleManager::StageParams stage;
+			BattleManager::CharacterParams left;
+			BattleManager::CharacterParams right;
+		};
+		static MatchParams _matchParams(
+			const std::vector<PlatformSkeleton> &platforms, const StageEntry &stage, Character *leftChr, Character *rightChr,
+			unsigned leftIcon, unsigned rightIcon, const nlohmann::json &leftJson, const nlohmann::json &rightJson
+		);
 
 		/// The factories' common part: the match the select scene of the InGame::Arguments resolves,
 		/// after reporting "Creating scene..." when a progress callback is set. Throws

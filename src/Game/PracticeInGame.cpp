@@ -97,22 +97,12 @@ namespace Emberlattice
 	) :
 		InGame(params)
 	{
-		// Until the battle manager holds them, the fighters are ours to give back on a throw.
-		std::unique_ptr<Character> left(leftChr);
-		std::unique_ptr<Character> right(rightChr);
-
 		// A session ends only through the pause menu, and never leaves a replay.
 		this->_returnScene = "char_select";
 		this->_replaySaved = true;
 
-		auto rightParams = _characterParams(rightChr, rightIcon, rightJson);
-		auto leftParams = _characterParams(leftChr, leftIcon, leftJson);
-		auto stageParams = _stageParams(stage, platforms);
-
-		left.release();
-		right.release();
-
-		auto manager = std::make_unique<PracticeBattleManager>(stageParams, leftParams, rightParams);
+		auto match = _matchParams(platforms, stage, leftChr, rightChr, leftIcon, rightIcon, leftJson, rightJson);
+		auto manager = std::make_unique<PracticeBattleManager>(match.stage, match.left, match.right);
 
 		this->_manager = manager.get();
 		game->battleMgr = std::move(manager);

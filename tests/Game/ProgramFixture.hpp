@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include "TestUtils.hpp"
 
 namespace ProgramTest
@@ -75,6 +76,29 @@ namespace ProgramTest
 			}
 			this->pid = -1;
 			return status;
+		}
+
+		/// Lays out the built assets in the folder as links, but for the fighters' records, written
+		/// with that many hit points so that a match is short.
+		void linkAssetsWithHp(unsigned hp)
+		{
+			fs::path source = fs::path(EMBER_SOURCE_DIR) / "assets";
+
+			fs::create_directory(this->dir.path() / "assets");
+			for (auto &entry : fs::recursive_directory_iterator(source)) {
+				auto target = this->dir.path() / "assets" / fs::relative(entry.path(), source);
+
+				if (entry.is_directory())
+					fs::create_directories(target);
+				else if (entry.path().filename() != "chr.json")
+					fs::create_symlink(entry.path(), target);
+				else {
+					auto record = nlohmann::json::parse(std::ifstream(entry.path()));
+
+					record["hp"] = hp;
+					std::ofstream(target) << record.dump(1);
+				}
+			}
 		}
 
 		/// A file of the folder, empty when it does not exist.

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <thread>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "LibCore/Inputs/InputTestUtils.hpp"
 #include "LibCore/Inputs/KeyboardInput.hpp"
 #include "LibCore/Inputs/ReplayInput.hpp"
+#include "LibCore/Resources/Battle/BattleData.hpp"
 #include "LibCore/Resources/Battle/PracticeBattleManager.hpp"
 
 using namespace InGameTest;
@@ -37,7 +39,25 @@ namespace
 		using InGame::_moveListName;
 		using InGame::_replaySaved;
 		using InGame::_returnScene;
+		using ReplayInGame::_hasReplayData;
 	};
+
+	// The match state a test sets to end the match, reached through pointers to members.
+	struct EndAccess : BattleManager {
+		static constexpr auto left = &EndAccess::_leftHUDData;
+	};
+	struct HpAccess : Character {
+		static constexpr auto hp = &HpAccess::_hp;
+	};
+
+	/// The battle manager's state image.
+	std::string battleImage()
+	{
+		std::string image(game->battleMgr->getBufferSize(), '\0');
+
+		game->battleMgr->copyToBuffer(image.data());
+		return image;
+	}
 
 	/// Records of frames samples in all, none pressed, in runs of at most 64.
 	std::deque<ReplayData> idle(unsigned frames)
@@ -115,6 +135,19 @@ namespace
 			if (keyboard)
 				return keyEvent(down ? sf::Event::KeyPressed : sf::Event::KeyReleased, PAUSE_KEY);
 			return buttonEvent(down ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased, 0, PAUSE_BUTTON);
+		}
+
+		/// Whether the window shows a yellow pixel inside that rectangle of the battle view.
+		static bool hasYellow(const sf::Image &image, sf::IntRect area)
+		{
+			for (int y = area.top; y < area.top + area.height; y++)
+				for (int x = area.left; x < area.left + area.width; x++) {
+					auto pixel = at(image, static_cast<float>(x), static_cast<float>(y));
+
+					if (pixel.r > 200 && pixel.g > 200 && pixel.b < 80)
+						return true;
+				}
+			return false;
 		}
 
 		/// Pauses with the keyboard, selects the entry and confirms it.
@@ -417,4 +450,49 @@ TEST_F(Replay, FactoryBuildsBothFightersOnTheRecordedInputsAndEmptiesTheArgument
 	SceneArguments other;
 
 	EXPECT_THROW(ReplayInGame::create(&other), std::invalid_argument);
+}
+
+TEST_F(Replay, PausesAtTheMatchEndWhileRecordsRemainAndPlaysNoFurther)
+{
+	// The records run far beyond the match, which a knock-out one round from the win ends.
+	this->start(6000, 6000, 6000);
+
+	// The first entry, "Resume", is drawn yellow in the pause panel only.
+	const sf::IntRect resumeLine{300, -315, 100, 20};
+
+	game->sceneMgr.render();
+	EXPECT_FALSE(hasYellow(capture(), resumeLine)) << "the running battle shows yellow where the panel goes";
+	(game->battleMgr.get()->*EndAccess::left).score = 1;
+	game->battleMgr->getRightCharacter()->*HpAccess::hp = 0;
+
+	unsigned ticks = 0;
+
+	while (this->scene->pauseState() == 0 && ticks < 3000) {
+		tick();
+		ticks++;
+	}
+	ASSERT_EQ(this->scene->pauseState(), 1) << "the match did not end within " << ticks << " ticks";
+
+	auto end = battleImage();
+	BattleManager::Data header;
+
+	std::memcpy(&header, end.data(), sizeof(header));
+	EXPECT_EQ(header.ended, 1);
+	EXPECT_EQ(header.leftHUDData.score, 2);
+	EXPECT_LT(frame(), 6000U);
+	// Records remain: the panel is the plain "Replay Mode" one, on its first entry, no page open.
+	EXPECT_TRUE(this->left->hasData());
+	EXPECT_TRUE(this->right->hasData());
+	EXPECT_TRUE(this->scene->_hasReplayData());
+	EXPECT_EQ(this->scene->_cursor, 0);
+	EXPECT_FALSE(this->scene->optionsOpen());
+	EXPECT_FALSE(this->scene->moveListOpen());
+	game->sceneMgr.render();
+	EXPECT_TRUE(hasYellow(capture(), resumeLine)) << "no pause panel is drawn";
+
+	// Paused, the scene plays nothing: the battle image stays byte for byte.
+	for (int i = 0; i < 120; i++)
+		tick();
+	EXPECT_EQ(this->scene->pauseState(), 1);
+	EXPECT_TRUE(battleImage() == end) << "the battle went on after the match end";
 }

@@ -1,0 +1,146 @@
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+#include <gtest/gtest.h>
+#include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Battle/BattleData.hpp"
+#include "ProgramFixture.hpp"
+
+// A versus match in the real game program writes its replay; a second run of the program in the same
+// folder plays it back from the title screen's "replays" entry to the very state the match ended in.
+namespace
+{
+	using namespace ProgramTest;
+
+	/// Hit points of the fighters: a match of two knock-outs takes about 1000 steps.
+	constexpr unsigned LOW_HP = 1000;
+	/// Steps the playback gets beyond the recorded frames: the scene pauses itself at the match end,
+	/// so extra steps play nothing.
+	constexpr unsigned PLAYBACK_MARGIN = 300;
+	/// Where the frame count lies in a replay file.
+	constexpr size_t REPLAY_FRAME_COUNT = 4;
+
+	class ReplayProgramTest : public ProgramFixture {
+	protected:
+		void SetUp() override
+		{
+			this->linkAssetsWithHp(LOW_HP);
+		}
+
+		/// Waits for the program and checks that it ended well; the log of the run.
+		std::string finishRun(std::chrono::seconds bound)
+		{
+			int status = this->finish(bound);
+			auto log = this->log();
+
+			EXPECT_TRUE(WIFEXITED(status)) << status << "\n" << log;
+			EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+			EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+			return log;
+		}
+
+		/// The replay files under "replays", relative to the folder.
+		std::vector<fs::path> replays() const
+		{
+			std::vector<fs::path> found;
+			auto root = this->dir.path() / "replays";
+
+			if (fs::exists(root))
+				for (auto &entry : fs::recursive_directory_iterator(root))
+					if (entry.is_regular_file() && entry.path().extension() == ".replay")
+						found.push_back(fs::relative(entry.path(), this->dir.path()));
+			return found;
+		}
+
+		static Emberlattice::BattleManager::Data header(const std::string &image)
+		{
+			Emberlattice::BattleManager::Data data{};
+
+			EXPECT_GE(image.size(), sizeof(data));
+			if (image.size() >= sizeof(data))
+				std::memcpy(&data, image.data(), sizeof(data));
+			return data;
+		}
+	};
+}
+
+TEST_F(ReplayProgramTest, AVersusMatchPlayedBackFromTheReplaysEntryEndsInTheSameStateImage)
+{
+	// Codes: W 22 (confirm), X 23 (matter attack), Right 72, Down 74.
+	this->start(
+		"0 wait title_screen\n"
+		// "vsplayer": player 1 claims the keyboard, player 2 controller 0, then the keyboard confirms.
+		"70 key tap 22\n"
+		"2 key tap 22\n"
+		"2 joystick press 0 0\n"
+		"1 joystick release 0 0\n"
+		"2 key tap 22\n"
+		"0 wait char_select 600\n"
+		// The first fighter and stage.
+		"60 key tap 22\n"
+		"2 key tap 22\n"
+		"0 wait in_game 1200\n"
+		// Walking at the idle opponent with a forward attack every 8 steps until the match ends.
+		"1 key press 72\n"
+		"0 repeat 8 char_select key tap 23\n"
+		"1 key release 72\n"
+		// The battle manager outlives its scene: its image is the match's last state.
+		"1 state match.bin\n"
+		"1 close\n"
+	);
+
+	auto matchLog = this->finishRun(std::chrono::seconds(100));
+	auto match = this->read("match.bin");
+	auto matchHeader = header(match);
+
+	// Real play happened: player 1 won both rounds by knock-out.
+	ASSERT_EQ(matchHeader.ended, 1) << matchLog;
+	EXPECT_EQ(matchHeader.leftHUDData.score, 2);
+	EXPECT_EQ(matchHeader.rightHUDData.score, 0);
+
+	auto files = this->replays();
+
+	ASSERT_EQ(files.size(), 1u) << matchLog;
+
+	auto replay = this->read(files[0].string());
+	uint32_t recordedFrames = 0;
+
+	ASSERT_GE(replay.size(), REPLAY_FRAME_COUNT + sizeof(recordedFrames));
+	std::memcpy(&recordedFrames, replay.data() + REPLAY_FRAME_COUNT, sizeof(recordedFrames));
+	// The file was written when the scene left, at the frame of the state image.
+	EXPECT_EQ(recordedFrames, matchHeader._currentFrame);
+	EXPECT_GT(recordedFrames, 0u);
+
+	// Second run: "replays" is the third title entry; the script answers its dialog with the file.
+	this->start(
+		"0 wait title_screen\n"
+		"0 dialog " + files[0].string() + "\n"
+		"70 key tap 74\n"
+		"2 key tap 74\n"
+		"2 key tap 22\n"
+		"0 wait replay_in_game 1200\n"
+		+ std::to_string(recordedFrames + PLAYBACK_MARGIN) + " state replay.bin\n"
+		// Paused at the match end, the scene plays no further frame.
+		"60 state later.bin\n"
+		"1 close\n"
+	);
+
+	auto replayLog = this->finishRun(std::chrono::seconds(100));
+
+	EXPECT_NE(replayLog.find("Loading replay " + files[0].string()), std::string::npos) << replayLog;
+
+	auto played = this->read("replay.bin");
+	auto later = this->read("later.bin");
+
+	EXPECT_EQ(header(played)._currentFrame, matchHeader._currentFrame);
+	EXPECT_EQ(header(played).ended, 1);
+	EXPECT_EQ(played.size(), match.size());
+	EXPECT_TRUE(played == match) << "the playback's end state differs from the match's";
+	EXPECT_TRUE(later == played) << "the playback went on after the match end";
+	// The playback writes no replay of its own.
+	EXPECT_EQ(this->replays().size(), 1u);
+}

@@ -46,17 +46,8 @@ namespace
 
 TEST_F(GameMatchProgramTest, AKeyboardPlayerBeatsAnIdleControllerAndTheSelectComesBackWithTheirPicks)
 {
-	// Codes: W 22 (confirm, and neutral), X 23 (matter attack), Right 72, Up 73.
 	this->start(
-		"0 wait title_screen\n"
-		// "vsplayer" opens the device box; player 1 claims the keyboard, player 2 controller 0, then
-		// the keyboard confirms.
-		"70 key tap 22\n"
-		"2 key tap 22\n"
-		"2 joystick press 0 0\n"
-		"1 joystick release 0 0\n"
-		"2 key tap 22\n"
-		"0 wait char_select 600\n"
+		VERSUS_TO_SELECT +
 		// A slow frame runs several steps before it is drawn: the screenshots keep clear of the taps.
 		"30 screenshot initial.png\n"
 		// Player 1 takes the next fighter in its next palette.
@@ -67,30 +58,19 @@ TEST_F(GameMatchProgramTest, AKeyboardPlayerBeatsAnIdleControllerAndTheSelectCom
 		"60 key tap 22\n"
 		"2 key tap 22\n"
 		"0 wait in_game 1200\n"
-		// Walking at the opponent with a forward attack every 8 steps until the select scene is back:
-		// the repeat fails the run when the match has not ended within its bound.
-		"1 key press 72\n"
-		"0 repeat 8 char_select key tap 23\n"
-		"1 key release 72\n"
+		+ WIN_UNTIL_SELECT +
 		"30 screenshot back.png\n"
 		"1 state final.bin\n"
 		"1 close\n"
 	);
 
 	// The script bounds the run in steps; this only catches a program that hangs outside them.
-	int status = this->finish(std::chrono::seconds(100));
-	auto log = this->log();
-
-	ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << log;
-	ASSERT_EQ(WEXITSTATUS(status), 0) << log;
-	EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+	this->finishCleanly(std::chrono::seconds(100));
+	ASSERT_FALSE(this->HasFailure());
 
 	// The battle manager outlives its scene: its image is the match's last state.
-	auto image = this->read("final.bin");
-	Emberlattice::BattleManager::Data header;
+	auto header = battleHeader(this->read("final.bin"));
 
-	ASSERT_GE(image.size(), sizeof(header));
-	std::memcpy(&header, image.data(), sizeof(header));
 	// Rounds only end by knock-out: player 1 took both, the idle side none.
 	EXPECT_EQ(header.leftHUDData.score, 2);
 	EXPECT_EQ(header.rightHUDData.score, 0);

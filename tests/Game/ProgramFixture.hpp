@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,12 +14,45 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Battle/BattleData.hpp"
 #include "TestUtils.hpp"
 
 namespace ProgramTest
 {
 	namespace fs = std::filesystem;
 	using Clock = std::chrono::steady_clock;
+
+	// Key codes in the scripts: W 22 (confirm, and neutral), X 23 (matter attack), Right 72, Up 73, Down 74.
+
+	/// Script lines from the start to the character select of a versus match: "vsplayer" opens the
+	/// device box; player 1 claims the keyboard, player 2 controller 0, then the keyboard confirms.
+	inline const std::string VERSUS_TO_SELECT =
+		"0 wait title_screen\n"
+		"70 key tap 22\n"
+		"2 key tap 22\n"
+		"2 joystick press 0 0\n"
+		"1 joystick release 0 0\n"
+		"2 key tap 22\n"
+		"0 wait char_select 600\n";
+	/// Script lines from the start of a match with an idle player 2 until the select scene is back:
+	/// player 1 walks at the opponent with a forward attack every 8 steps. The repeat fails the run
+	/// when the match has not ended within its bound.
+	inline const std::string WIN_UNTIL_SELECT =
+		"1 key press 72\n"
+		"0 repeat 8 char_select key tap 23\n"
+		"1 key release 72\n";
+
+	/// The header of a battle state image; all zero, with a failure, when the image is shorter.
+	inline Emberlattice::BattleManager::Data battleHeader(const std::string &image)
+	{
+		Emberlattice::BattleManager::Data header{};
+
+		EXPECT_GE(image.size(), sizeof(header));
+		if (image.size() >= sizeof(header))
+			std::memcpy(&header, image.data(), sizeof(header));
+		return header;
+	}
 
 	/// The real game program, run by a script in a folder of its own; the test lays out its assets.
 	/// The program still running at the end of the test is killed.
@@ -99,6 +133,19 @@ namespace ProgramTest
 					std::ofstream(target) << record.dump(1);
 				}
 			}
+		}
+
+		/// Waits for the program (see finish) and checks that it exited with 0 and logged no error;
+		/// the log of the run.
+		std::string finishCleanly(std::chrono::seconds bound)
+		{
+			int status = this->finish(bound);
+			auto log = this->log();
+
+			EXPECT_TRUE(WIFEXITED(status)) << status << "\n" << log;
+			EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+			EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+			return log;
 		}
 
 		/// A file of the folder, empty when it does not exist.

@@ -4,10 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
-#include "LibCore/Resources/Battle/BattleManager.hpp"
-#include "LibCore/Resources/Battle/BattleData.hpp"
 #include "ProgramFixture.hpp"
 
 // A versus match in the real game program writes its replay; a second run of the program in the same
@@ -31,18 +28,6 @@ namespace
 			this->linkAssetsWithHp(LOW_HP);
 		}
 
-		/// Waits for the program and checks that it ended well; the log of the run.
-		std::string finishRun(std::chrono::seconds bound)
-		{
-			int status = this->finish(bound);
-			auto log = this->log();
-
-			EXPECT_TRUE(WIFEXITED(status)) << status << "\n" << log;
-			EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-			EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
-			return log;
-		}
-
 		/// The replay files under "replays", relative to the folder.
 		std::vector<fs::path> replays() const
 		{
@@ -55,47 +40,26 @@ namespace
 						found.push_back(fs::relative(entry.path(), this->dir.path()));
 			return found;
 		}
-
-		static Emberlattice::BattleManager::Data header(const std::string &image)
-		{
-			Emberlattice::BattleManager::Data data{};
-
-			EXPECT_GE(image.size(), sizeof(data));
-			if (image.size() >= sizeof(data))
-				std::memcpy(&data, image.data(), sizeof(data));
-			return data;
-		}
 	};
 }
 
 TEST_F(ReplayProgramTest, AVersusMatchPlayedBackFromTheReplaysEntryEndsInTheSameStateImage)
 {
-	// Codes: W 22 (confirm), X 23 (matter attack), Right 72, Down 74.
 	this->start(
-		"0 wait title_screen\n"
-		// "vsplayer": player 1 claims the keyboard, player 2 controller 0, then the keyboard confirms.
-		"70 key tap 22\n"
-		"2 key tap 22\n"
-		"2 joystick press 0 0\n"
-		"1 joystick release 0 0\n"
-		"2 key tap 22\n"
-		"0 wait char_select 600\n"
+		VERSUS_TO_SELECT +
 		// The first fighter and stage.
 		"60 key tap 22\n"
 		"2 key tap 22\n"
 		"0 wait in_game 1200\n"
-		// Walking at the idle opponent with a forward attack every 8 steps until the match ends.
-		"1 key press 72\n"
-		"0 repeat 8 char_select key tap 23\n"
-		"1 key release 72\n"
+		+ WIN_UNTIL_SELECT +
 		// The battle manager outlives its scene: its image is the match's last state.
 		"1 state match.bin\n"
 		"1 close\n"
 	);
 
-	auto matchLog = this->finishRun(std::chrono::seconds(100));
+	auto matchLog = this->finishCleanly(std::chrono::seconds(100));
 	auto match = this->read("match.bin");
-	auto matchHeader = header(match);
+	auto matchHeader = battleHeader(match);
 
 	// Real play happened: player 1 won both rounds by knock-out.
 	ASSERT_EQ(matchHeader.ended, 1) << matchLog;
@@ -129,15 +93,15 @@ TEST_F(ReplayProgramTest, AVersusMatchPlayedBackFromTheReplaysEntryEndsInTheSame
 		"1 close\n"
 	);
 
-	auto replayLog = this->finishRun(std::chrono::seconds(100));
+	auto replayLog = this->finishCleanly(std::chrono::seconds(100));
 
 	EXPECT_NE(replayLog.find("Loading replay " + files[0].string()), std::string::npos) << replayLog;
 
 	auto played = this->read("replay.bin");
 	auto later = this->read("later.bin");
 
-	EXPECT_EQ(header(played)._currentFrame, matchHeader._currentFrame);
-	EXPECT_EQ(header(played).ended, 1);
+	EXPECT_EQ(battleHeader(played)._currentFrame, matchHeader._currentFrame);
+	EXPECT_EQ(battleHeader(played).ended, 1);
 	EXPECT_EQ(played.size(), match.size());
 	EXPECT_TRUE(played == match) << "the playback's end state differs from the match's";
 	EXPECT_TRUE(later == played) << "the playback went on after the match end";

@@ -87,9 +87,11 @@ TEST_F(ReplayProgramTest, AVersusMatchPlayedBackFromTheReplaysEntryEndsInTheSame
 		"2 key tap 74\n"
 		"2 key tap 22\n"
 		"0 wait replay_in_game 1200\n"
-		+ std::to_string(recordedFrames + PLAYBACK_MARGIN) + " state replay.bin\n"
-		// Paused at the match end, the scene plays no further frame.
-		"60 state later.bin\n"
+		// The playback is still the scene shown, paused at the match end: it plays no further frame.
+		+ std::to_string(recordedFrames + PLAYBACK_MARGIN) + " wait replay_in_game 1\n"
+		"0 state replay.bin\n"
+		"60 wait replay_in_game 1\n"
+		"0 state later.bin\n"
 		"1 close\n"
 	);
 

@@ -8,6 +8,8 @@
 #include "Game/FixedStep.hpp"
 #include "Game/InGame.hpp"
 #include "Game/LoadingScene.hpp"
+#include "Game/NetworkCharacterSelect.hpp"
+#include "Game/NetworkInGame.hpp"
 #include "Game/PracticeInGame.hpp"
 #include "Game/ReplayInGame.hpp"
 #include "Game/Settings.hpp"
@@ -142,8 +144,10 @@ namespace Emberlattice
 		game->sceneMgr.registerScene("practice_in_game", PracticeInGame::create, true);
 		game->sceneMgr.registerScene("replay_in_game", ReplayInGame::create, true);
 		game->sceneMgr.registerScene("sync_test_in_game", SyncTestInGame::create, true);
-		// The online selects join once the online match scenes they launch exist: until then the lobby
-		// says online play is not available instead of a select whose launch has nowhere to go.
+		game->sceneMgr.registerScene("server_char_select", ServerCharacterSelect::create, true);
+		game->sceneMgr.registerScene("client_char_select", ClientCharacterSelect::create, true);
+		game->sceneMgr.registerScene("server_in_game", ServerInGame::create, true);
+		game->sceneMgr.registerScene("client_in_game", ClientInGame::create, true);
 	}
 
 	void endNetplay()

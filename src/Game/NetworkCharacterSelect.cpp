@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include "Game/LobbyPeerText.hpp"
@@ -23,18 +22,6 @@ namespace Emberlattice
 			if (!game->connection)
 				throw std::invalid_argument("The online character select needs a connection");
 			return *game->connection;
-		}
-
-		/// A peer's name, drawn as text: bounded like every other text a peer sends.
-		sf::String peerName(const std::string &name)
-		{
-			char field[32] = {};
-
-			std::memcpy(field, name.data(), std::min(name.size(), sizeof(field)));
-
-			auto text = boundedPeerText(field);
-
-			return sf::String::fromUtf8(text.begin(), text.end());
 		}
 
 		Connection::CharSelectArguments &selectArguments(SceneArguments *args)
@@ -226,8 +213,8 @@ namespace Emberlattice
 		if (game->connection) {
 			auto &names = game->connection->getNames();
 
-			screen.displayElement(peerName(names.first), {0, 2}, 540, Screen::ALIGN_CENTER);
-			screen.displayElement(peerName(names.second), {1140, 2}, 540, Screen::ALIGN_CENTER);
+			screen.displayElement(drawnPeerText(names.first), {0, 2}, 540, Screen::ALIGN_CENTER);
+			screen.displayElement(drawnPeerText(names.second), {1140, 2}, 540, Screen::ALIGN_CENTER);
 			screen.textSize(30);
 			screen.displayElement("Delay " + std::to_string(game->connection->getCurrentDelay()), {0, 920}, 0, Screen::ALIGN_LEFT);
 		}

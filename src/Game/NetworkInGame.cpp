@@ -1,6 +1,9 @@
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include "Game/NetworkInGame.hpp"
+#include "Game/LobbyPeerText.hpp"
+#include "Game/NetworkCharacterSelect.hpp"
 #include "LibCore/Inputs/DelayInput.hpp"
 #include "LibCore/Inputs/RemoteInput.hpp"
 #include "LibCore/Objects/Character.hpp"
@@ -24,10 +27,59 @@ namespace Emberlattice
 			return input;
 		}
 
+		Connection::InGameArguments &matchArguments(SceneArguments *args)
+		{
+			auto *arguments = dynamic_cast<Connection::InGameArguments *>(args);
+
+			if (!arguments || !arguments->connection)
+				throw std::invalid_argument("The online match needs its Connection::InGameArguments");
+			return *arguments;
+		}
+
 		/// A key press of Escape.
 		bool isEscape(const sf::Event &event)
 		{
 			return event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape;
+		}
+	}
+
+	template<typename Scene>
+	IScene *NetworkInGame::_create(SceneArguments *args)
+	{
+		auto &arguments = matchArguments(args);
+		auto &start = arguments.startParams;
+
+		try {
+			auto *select = dynamic_cast<NetworkCharacterSelect *>(arguments.currentScene);
+
+			if (!select)
+				throw std::invalid_argument("The online match is started from the online character select");
+
+			auto params = select->createParams(args, start);
+			std::unique_ptr<Character> left{params.leftChr};
+			std::unique_ptr<Character> right{params.rightChr};
+
+			// Both sides draw the same battle from here on.
+			game->battleRandom.seed(start.seed);
+			select->flushInputs(arguments.connection->getCurrentDelay());
+			if (arguments.reportProgressA)
+				arguments.reportProgressA("Creating scene...");
+
+			// The allocation comes before the arguments: the scene owns the fighters from the call on.
+			std::unique_ptr<Scene> scene{new Scene(
+				select->getRemoteRealInput(), params.params, *params.platforms, *params.stage,
+				left.release(), right.release(), params.leftIcon, params.rightIcon, *params.leftJson, *params.rightJson
+			)};
+
+			arguments.connection->notifySwitchMenu();
+			if (arguments.reportProgressA)
+				arguments.reportProgressA("Waiting for opponent to finish loading...");
+			arguments.connection->waitForOpponent();
+			return scene.release();
+		} catch (...) {
+			// The peer waits for this side's match: it must learn the game ended.
+			arguments.connection->terminate();
+			throw;
 		}
 	}
 
@@ -112,8 +164,8 @@ namespace Emberlattice
 			auto &names = game->connection->getNames();
 
 			screen.textSize(15);
-			screen.displayElement(names.first, {-50, -592}, 340, Screen::ALIGN_CENTER);
-			screen.displayElement(names.second, {710, -592}, 340, Screen::ALIGN_CENTER);
+			screen.displayElement(drawnPeerText(names.first), {-50, -592}, 340, Screen::ALIGN_CENTER);
+			screen.displayElement(drawnPeerText(names.second), {710, -592}, 340, Screen::ALIGN_CENTER);
 		}
 		screen.textSize(30);
 		screen.borderColor(0, sf::Color::Transparent);
@@ -132,6 +184,11 @@ namespace Emberlattice
 		InGame::consumeEvent(event);
 	}
 
+	IScene *ServerInGame::create(SceneArguments *args)
+	{
+		return _create<ServerInGame>(args);
+	}
+
 	void ServerInGame::consumeEvent(const sf::Event &event)
 	{
 		if (!isEscape(event)) {
@@ -146,6 +203,11 @@ namespace Emberlattice
 	{
 		if (auto *server = dynamic_cast<ServerConnection *>(game->connection.get()))
 			server->switchToChrLoadingScreen();
+	}
+
+	IScene *ClientInGame::create(SceneArguments *args)
+	{
+		return _create<ClientInGame>(args);
 	}
 
 	void ClientInGame::consumeEvent(const sf::Event &event)

@@ -17,8 +17,10 @@ namespace Emberlattice
 	/// with a network overlay and a red desync warning kept two seconds after the last report. It
 	/// never pauses; the concrete host and client scenes take Escape and say how a match ends.
 	///
-	/// Threads: built on the loading thread (the desync callback is wrapped under the connection's match
-	/// lock); update, render, consumeEvent, the desync callback and the destructor run on the main thread.
+	/// Threads: built on the loading thread by the factories, which read the online select scene (not
+	/// updated or drawn meanwhile) and block until the peer has built its match; the desync callback is
+	/// wrapped under the connection's match lock. update, render, consumeEvent, the desync callback and
+	/// the destructor run on the main thread.
 	class NetworkInGame : public InGame {
 	protected:
 		/// The fighters' delayed devices at construction; owned by the select scene's inputs.
@@ -31,6 +33,13 @@ namespace Emberlattice
 
 		/// The match is over (or the host leaves it).
 		virtual void _onGameEnd() = 0;
+
+		/// The factory of both sides (Connection::InGameArguments): the select scene builds the game start's
+		/// match, the battle generator takes its seed, both queues restart at the connection's delay (at most
+		/// Connection::MAX_DELAY), then the menu switch is reported and the peer awaited. Throws
+		/// std::invalid_argument without a connection or an online select; any throw ends the connection.
+		template<typename Scene>
+		static IScene *_create(SceneArguments *args);
 
 	public:
 		/// The whole match; takes ownership of both fighters, whose devices must be DelayInputs
@@ -67,6 +76,8 @@ namespace Emberlattice
 	public:
 		using NetworkInGame::NetworkInGame;
 
+		/// The factory; its arguments are Connection::InGameArguments.
+		static IScene *create(SceneArguments *args);
 		void consumeEvent(const sf::Event &event) override;
 	};
 
@@ -79,6 +90,8 @@ namespace Emberlattice
 	public:
 		using NetworkInGame::NetworkInGame;
 
+		/// The factory; its arguments are Connection::InGameArguments.
+		static IScene *create(SceneArguments *args);
 		void consumeEvent(const sf::Event &event) override;
 	};
 }

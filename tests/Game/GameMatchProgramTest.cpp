@@ -21,26 +21,9 @@ namespace
 
 	class GameMatchProgramTest : public ProgramFixture {
 	protected:
-		/// The assets as links to the built ones, but for the fighters' records, whose hit points drop.
 		void SetUp() override
 		{
-			fs::path source = fs::path(EMBER_SOURCE_DIR) / "assets";
-
-			fs::create_directory(this->dir.path() / "assets");
-			for (auto &entry : fs::recursive_directory_iterator(source)) {
-				auto target = this->dir.path() / "assets" / fs::relative(entry.path(), source);
-
-				if (entry.is_directory())
-					fs::create_directories(target);
-				else if (entry.path().filename() != "chr.json")
-					fs::create_symlink(entry.path(), target);
-				else {
-					auto record = nlohmann::json::parse(std::ifstream(entry.path()));
-
-					record["hp"] = LOW_HP;
-					std::ofstream(target) << record.dump(1);
-				}
-			}
+			this->layAssets(LOW_HP);
 		}
 
 		sf::Image shot(const std::string &name) const

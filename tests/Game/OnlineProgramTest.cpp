@@ -196,6 +196,8 @@ TEST_F(OnlineProgramTest, HostAndClientMeetPlayAMatchAndBothReturnToTheSelectWit
 	EXPECT_GE(countLines(clientLog, "[<", "Packet SYNCTEST"), 5U) << clientLog;
 	EXPECT_EQ(desyncLines(hostLog), std::vector<std::string>{}) << hostLog;
 	EXPECT_EQ(desyncLines(clientLog), std::vector<std::string>{}) << clientLog;
+	// The host may log the client's refusal of a late OLLEH; the client has no error to log.
+	EXPECT_EQ(clientLog.find("[ERROR]"), std::string::npos) << clientLog;
 	EXPECT_EQ(hostLog.find("[FATAL]"), std::string::npos) << hostLog;
 	EXPECT_EQ(clientLog.find("[FATAL]"), std::string::npos) << clientLog;
 
@@ -280,5 +282,6 @@ TEST_F(OnlineProgramTest, ClosingAClientThatConnectsToASilentPortEndsItAtOnce)
 	EXPECT_EQ(WEXITSTATUS(status), 0) << log;
 	EXPECT_LT(took, std::chrono::seconds(6));
 	EXPECT_NE(log.find("Connecting to 127.0.0.1 on port " + port), std::string::npos) << log;
+	EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
 	EXPECT_TRUE(fs::exists(this->client.dir.file("connecting.png"))) << "closed before the connecting box was drawn";
 }

@@ -148,17 +148,23 @@ namespace
 		"1 state final.bin\n"
 		"120 close\n";
 
-	const char *const CLIENT_SCRIPT =
-		"0 wait title_screen\n"
-		"30 clipboard 127.0.0.1\n"
-		"40 key tap 74\n"
-		"2 key tap 74\n"
-		"2 key tap 74\n"
-		"2 key tap 74\n"
-		"2 key tap 22\n"
-		"2 key tap 22\n"
-		// Reads the clipboard and connects.
-		"2 key tap 22\n"
+	/// From the title screen to the connecting box: the address goes to the clipboard, then "connect".
+	std::string joinScript(const std::string &address)
+	{
+		return
+			"0 wait title_screen\n"
+			"30 clipboard " + address + "\n"
+			"40 key tap 74\n"
+			"2 key tap 74\n"
+			"2 key tap 74\n"
+			"2 key tap 74\n"
+			"2 key tap 22\n"
+			"2 key tap 22\n"
+			// Reads the clipboard and connects.
+			"2 key tap 22\n";
+	}
+
+	const char *const CLIENT_SCRIPT_AFTER_JOIN =
 		"0 wait client_char_select 2400\n"
 		"60 key press 72\n"
 		"10 key release 72\n"
@@ -176,7 +182,7 @@ TEST_F(OnlineProgramTest, HostAndClientMeetPlayAMatchAndBothReturnToTheSelectWit
 	this->host.start(HOST_SCRIPT);
 	// The client's hellos would go nowhere before the host has bound its port.
 	ASSERT_TRUE(waitFor([] { return udpPortBound(HOST_PORT); }, std::chrono::seconds(60))) << this->host.log();
-	this->client.start(CLIENT_SCRIPT);
+	this->client.start(joinScript("127.0.0.1") + CLIENT_SCRIPT_AFTER_JOIN);
 
 	// The scripts bound the runs in steps; this only catches a program that hangs outside them.
 	int clientStatus = this->client.finish(std::chrono::seconds(200));
@@ -242,16 +248,7 @@ TEST_F(OnlineProgramTest, ClosingAClientThatConnectsToASilentPortEndsItAtOnce)
 	auto port = std::to_string(silent.getLocalPort());
 
 	this->client.layAssets(LOW_HP);
-	this->client.start(
-		"0 wait title_screen\n"
-		"30 clipboard 127.0.0.1:" + port + "\n"
-		"40 key tap 74\n"
-		"2 key tap 74\n"
-		"2 key tap 74\n"
-		"2 key tap 74\n"
-		"2 key tap 22\n"
-		"2 key tap 22\n"
-		"2 key tap 22\n"
+	this->client.start(joinScript("127.0.0.1:" + port) +
 		"60 screenshot connecting.png\n"
 		"1 close\n"
 	);

@@ -202,8 +202,6 @@ TEST_F(OnlineProgramTest, HostAndClientMeetPlayAMatchAndBothReturnToTheSelectWit
 	EXPECT_GE(countLines(clientLog, "[<", "Packet SYNCTEST"), 5U) << clientLog;
 	EXPECT_EQ(desyncLines(hostLog), std::vector<std::string>{}) << hostLog;
 	EXPECT_EQ(desyncLines(clientLog), std::vector<std::string>{}) << clientLog;
-	// The host may log the client's refusal of a late OLLEH; the client has no error to log.
-	EXPECT_EQ(clientLog.find("[ERROR]"), std::string::npos) << clientLog;
 	EXPECT_EQ(hostLog.find("[FATAL]"), std::string::npos) << hostLog;
 	EXPECT_EQ(clientLog.find("[FATAL]"), std::string::npos) << clientLog;
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include "InGameFixture.hpp"
 #include "Game/GameMain.hpp"
+#include "Game/LobbyPeerText.hpp"
 #include "Game/NetworkCharacterSelect.hpp"
 #include "Game/NetworkInGame.hpp"
 #include "LibCore/Inputs/DelayInput.hpp"
@@ -256,4 +257,25 @@ TEST(NetworkInGameRegistration, TheGameKnowsTheFourOnlineScenes)
 	// The lobby goes online only when the selects exist, and they launch the matches.
 	for (auto name : {"server_char_select", "client_char_select", "server_in_game", "client_in_game"})
 		EXPECT_TRUE(game->sceneMgr.hasScene(name)) << name;
+}
+
+TEST(NetworkInGameNames, ThePlayersNamesAreBoundedAsThePeersFieldIs)
+{
+	struct Row {
+		std::string name;
+		std::string shown;
+	};
+	const std::vector<Row> rows = {
+		{"Hosty", "Hosty"},
+		{std::string(40, 'W'), std::string(32, 'W')},
+		{"Jo\nr\x7F", "Jo?r?"},
+		{std::string("ab\0cd", 5), "ab"},
+		{"", ""},
+	};
+
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.name);
+		EXPECT_EQ(boundedPeerText(row.name), row.shown);
+		EXPECT_EQ(drawnPeerText(row.name), sf::String::fromUtf8(row.shown.begin(), row.shown.end()));
+	}
 }

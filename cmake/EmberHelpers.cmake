@@ -8,7 +8,8 @@ endfunction()
 # the graphics driver loaded for the whole run. Suites whose name contains "Threaded"
 # carry the label "threading" so that the ThreadSanitizer run can select them. Tests whose name
 # contains "Clipboard" share the display's one clipboard, so CTest runs them one at a time. The slow
-# group carries a high cost, which CTest schedules first.
+# group carries a high cost, which CTest schedules first. Its online program tests host on UDP port 10800
+# and hand the address over through the clipboard, so they hold both locks.
 function(ember_add_test_suite name dir)
     # Matches played in real time and long soaks: started first, so they overlap the many short tests.
     set(_slow "*Chaos*:*OnlineDesync*:*OnlineSession*:*SyncTestSoak*:*ProgramTest*:SyncTest.*:CharacterStartTest.*")
@@ -26,10 +27,20 @@ function(ember_add_test_suite name dir)
         PROPERTIES TIMEOUT 120)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-        TEST_FILTER "${_slow}-*Threaded*:*Clipboard*"
+        TEST_FILTER "${_slow}-*Threaded*:*Clipboard*:*OnlineProgram*"
         TEST_LIST ${name}_slow
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300 COST 1000)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+        TEST_FILTER "*OnlineProgram*-*Threaded*:*Clipboard*"
+        TEST_LIST ${name}_online
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300 COST 1000 RESOURCE_LOCK udp_port_10800)
+    # Discovery hands each property on as single words: the second lock is added once CTest knows the names.
+    set(_locks "${CMAKE_CURRENT_BINARY_DIR}/${name}_online_locks.cmake")
+    file(WRITE ${_locks} "if(${name}_online)\n  set_tests_properties(\${${name}_online} PROPERTIES RESOURCE_LOCK \"udp_port_10800;clipboard\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_locks})
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
         TEST_FILTER "*Clipboard*-*Threaded*"

@@ -154,9 +154,10 @@ namespace Emberlattice
 	{
 		if (!game || !game->connection)
 			return;
-		// A scene waiting for its peer gives up once the connection is terminated.
+		// A scene waiting for its peer gives up once the connection is terminated. The connection itself
+		// stays: the online scenes' remote inputs are registered with it, and the context's deletion
+		// releases the scenes before it.
 		game->connection->terminate();
-		game->connection.reset();
 	}
 
 	void serviceConnection()

@@ -27,7 +27,8 @@ namespace Emberlattice
 	/// The self-test on any generator: seed it, then draw from it, as the battle generator is used.
 	void checkGeneratorSequence(const std::function<void (unsigned)> &seed, const std::function<uint32_t ()> &draw);
 	/// Ends the online session before the context goes: a scene built behind the loading scene may be
-	/// waiting for its peer until the connection ends, and the scene manager waits for that build.
+	/// waiting for its peer until the connection ends, and the scene manager waits for that build. The
+	/// connection is released with the context, after the scenes that refer to it.
 	void endNetplay();
 	/// Lets the online connection, when there is one, handle its pending datagrams and run its callbacks.
 	void serviceConnection();

@@ -98,9 +98,10 @@ namespace Emberlattice
 			fault = "platform layout " + std::to_string(params.platformConfig) + " is not among the " + std::to_string(this->_stages[params.stage].platforms.size()) + " layouts of stage " + std::to_string(params.stage);
 		if (fault.empty())
 			return;
-		// The peer's game differs from ours: playing on would desync or index out of range.
+		// The peer's game differs from ours: playing on would desync or index out of range. This runs on the
+		// loading thread, so the main loop's next connection update ends the connection.
 		if (game->connection)
-			game->connection->terminate();
+			game->connection->requestTerminate();
 		throw std::invalid_argument("Invalid game start from the peer: " + fault);
 	}
 
@@ -122,8 +123,8 @@ namespace Emberlattice
 				static_cast<int>(previous.stage), static_cast<int>(previous.platformConfig)
 			) : std::make_unique<Scene>();
 		} catch (...) {
-			// The peer waits for this side's menu: it must learn the game ended.
-			arguments.connection->terminate();
+			// The peer waits for this side's menu: it must learn the game ended (at the main loop's next update).
+			arguments.connection->requestTerminate();
 			throw;
 		}
 		arguments.connection->notifySwitchMenu();

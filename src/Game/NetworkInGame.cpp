@@ -77,8 +77,9 @@ namespace Emberlattice
 			arguments.connection->waitForOpponent();
 			return scene.release();
 		} catch (...) {
-			// The peer waits for this side's match: it must learn the game ended.
-			arguments.connection->terminate();
+			// The peer waits for this side's match: it must learn the game ended (at the main loop's next update,
+			// as this is the loading thread).
+			arguments.connection->requestTerminate();
 			throw;
 		}
 	}

@@ -21,10 +21,9 @@ namespace
 
 	class GameMatchProgramTest : public ProgramFixture {
 	protected:
-		/// The assets as links to the built ones, but for the fighters' records, whose hit points drop.
 		void SetUp() override
 		{
-			this->linkAssetsWithHp(LOW_HP);
+			this->layAssets(LOW_HP);
 		}
 
 		sf::Image shot(const std::string &name) const

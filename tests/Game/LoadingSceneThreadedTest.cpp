@@ -11,6 +11,7 @@
 #include "LibCore/Inputs/KeyboardInput.hpp"
 #include "LibCore/Resources/LoadingArguments.hpp"
 #include "LibCore/Resources/Network/Connection.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/ContextFixture.hpp"
 #include "LibCore/Resources/SceneTestScenes.hpp"
@@ -292,36 +293,30 @@ TEST_F(LoadingManagerFixture, TwoLoadingSwitchesInARowEachGetTheirOwnLoader)
 	EXPECT_EQ(TestUtils::countLines(this->context.finish(), "[DBUG]: ~LoadingScene()"), 2);
 }
 
-namespace
-{
-	/// A connection whose end lets a waiting constructor go on, as a peer wait returns once the session ends.
-	class EndingConnection : public Connection {
-	public:
-		Gate &gate;
-
-		explicit EndingConnection(Gate &g) : gate(g) {}
-		~EndingConnection() override { this->gate.open(); }
-	};
-}
-
 TEST_F(LoadingManagerFixture, ShutDownEndsTheSessionAConstructorWaitsFor)
 {
-	Gate peer;
+	Gate waiting;
 	std::atomic<bool> peerEnded = false;
-	std::weak_ptr<Connection> weak;
+	auto network = std::make_shared<NetTest::MemoryNetwork>();
+	auto connection = std::make_shared<NetTest::HostProbe>("hal", network->socket(NetTest::SELF));
+	Connection *raw = connection.get();
 
-	game->connection = std::make_shared<EndingConnection>(peer);
-	weak = game->connection;
+	// An opponent that never reports the menu: only the end of the session ends the wait.
+	connection->addPeer(NetTest::PEER, NetTest::PEER_PORT, 1);
+	connection->setMenus(3, 0);
+	connection->start();
+	game->connection = std::move(connection);
 	game->sceneMgr.registerScene("online", [&](SceneArguments *) -> IScene * {
-		// Holds no reference to the connection while it waits, as the real wait does.
-		peer.pass();
-		peerEnded = weak.expired();
+		waiting.open();
+		waiting.pass();
+		raw->waitForOpponent();
+		peerEnded = raw->isTerminated();
 		return new Built(this->journal, "online");
 	}, true);
 	game->sceneMgr.switchScene("title");
 	game->sceneMgr.switchScene("online");
 	game->sceneMgr.update();
-	ASSERT_TRUE(peer.waitReached());
+	ASSERT_TRUE(waiting.waitReached());
 	endNetplay();
 	this->context.finish();
 	EXPECT_TRUE(peerEnded);

@@ -367,6 +367,11 @@ TEST_F(NetworkSelectTest, AGameStartValueOutsideTheLocalListsEndsTheConnection)
 			EXPECT_EQ(std::string(e.what()), std::string("Invalid game start from the peer: ") + row.message);
 		}
 		EXPECT_TRUE(host->isTerminated());
+		// Found on the loading thread: the main loop's next update ends the connection and tells the peer.
+		this->peer->take();
+		host->update();
+		EXPECT_TRUE(host->remotes().empty());
+		EXPECT_EQ(this->peer->replies(), (std::vector<NetTest::Reply>{NetTest::only(OPCODE_QUIT), NetTest::only(OPCODE_QUIT)}));
 		scene.reset();
 		game->connection.reset();
 		host.reset();

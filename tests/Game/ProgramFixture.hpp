@@ -54,24 +54,57 @@ namespace ProgramTest
 		return header;
 	}
 
-	/// The real game program, run by a script in a folder of its own; the test lays out its assets.
-	/// The program still running at the end of the test is killed.
-	class ProgramFixture : public ::testing::Test {
-	protected:
+	/// One run of the real game program by a script, in a folder of its own that the test lays out.
+	/// The program still running when the run is destroyed is killed.
+	class ProgramRun {
+	public:
 		TestUtils::TempDir dir;
 		pid_t pid = -1;
 
-		void TearDown() override
+		ProgramRun() = default;
+		ProgramRun(const ProgramRun &) = delete;
+		ProgramRun &operator=(const ProgramRun &) = delete;
+		~ProgramRun()
+		{
+			this->stop();
+		}
+
+		/// Kills the program if it still runs.
+		void stop()
 		{
 			if (this->pid > 0) {
 				kill(this->pid, SIGKILL);
 				waitpid(this->pid, nullptr, 0);
+				this->pid = -1;
 			}
 		}
 
 		static fs::path program()
 		{
 			return fs::read_symlink("/proc/self/exe").parent_path() / "gameapp";
+		}
+
+		/// The source assets linked into the folder, but for the fighters' records, whose hit points
+		/// become hp (copied, so that a match ends in the steps a script allows).
+		void layAssets(unsigned hp)
+		{
+			fs::path source = fs::path(EMBER_SOURCE_DIR) / "assets";
+
+			fs::create_directory(this->dir.path() / "assets");
+			for (auto &entry : fs::recursive_directory_iterator(source)) {
+				auto target = this->dir.path() / "assets" / fs::relative(entry.path(), source);
+
+				if (entry.is_directory())
+					fs::create_directories(target);
+				else if (entry.path().filename() != "chr.json")
+					fs::create_symlink(entry.path(), target);
+				else {
+					auto record = nlohmann::json::parse(std::ifstream(entry.path()));
+
+					record["hp"] = hp;
+					std::ofstream(target) << record.dump(1);
+				}
+			}
 		}
 
 		/// Writes the script and starts the program on it in the folder.
@@ -95,7 +128,7 @@ namespace ProgramTest
 			}
 		}
 
-		/// The wait status once the program ends; fails (and leaves it to TearDown) after the bound.
+		/// The wait status once the program ends; fails (and leaves it to the destructor) after the bound.
 		int finish(std::chrono::seconds bound = std::chrono::seconds(60))
 		{
 			int status = 0;
@@ -110,29 +143,6 @@ namespace ProgramTest
 			}
 			this->pid = -1;
 			return status;
-		}
-
-		/// Lays out the built assets in the folder as links, but for the fighters' records, written
-		/// with that many hit points so that a match is short.
-		void linkAssetsWithHp(unsigned hp)
-		{
-			fs::path source = fs::path(EMBER_SOURCE_DIR) / "assets";
-
-			fs::create_directory(this->dir.path() / "assets");
-			for (auto &entry : fs::recursive_directory_iterator(source)) {
-				auto target = this->dir.path() / "assets" / fs::relative(entry.path(), source);
-
-				if (entry.is_directory())
-					fs::create_directories(target);
-				else if (entry.path().filename() != "chr.json")
-					fs::create_symlink(entry.path(), target);
-				else {
-					auto record = nlohmann::json::parse(std::ifstream(entry.path()));
-
-					record["hp"] = hp;
-					std::ofstream(target) << record.dump(1);
-				}
-			}
 		}
 
 		/// Waits for the program (see finish) and checks that it exited with 0 and logged no error;
@@ -159,6 +169,15 @@ namespace ProgramTest
 		std::string log() const
 		{
 			return this->read("latest.log");
+		}
+	};
+
+	/// A test of one program run.
+	class ProgramFixture : public ::testing::Test, protected ProgramRun {
+	protected:
+		void TearDown() override
+		{
+			this->stop();
 		}
 	};
 }

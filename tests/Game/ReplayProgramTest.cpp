@@ -25,7 +25,7 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			this->linkAssetsWithHp(LOW_HP);
+			this->layAssets(LOW_HP);
 		}
 
 		/// The replay files under "replays", relative to the folder.

@@ -228,9 +228,16 @@ namespace Emberlattice
 		return &this->_remotes.emplace_back(*this, address, port);
 	}
 
+	bool Connection::_terminatedNow()
+	{
+		if (this->_terminateRequested)
+			this->terminate();
+		return this->_terminated;
+	}
+
 	void Connection::update()
 	{
-		if (this->_terminated)
+		if (this->_terminatedNow())
 			return;
 		for (unsigned count = 0; count < MAX_DATAGRAMS_PER_UPDATE; count++) {
 			unsigned char buffer[RECV_BUFFER_SIZE];
@@ -714,14 +721,14 @@ namespace Emberlattice
 
 	bool Connection::isTerminated() const
 	{
-		return this->_terminated;
+		return this->_terminated || this->_terminateRequested;
 	}
 
 	void Connection::notifySwitchMenu()
 	{
 		std::lock_guard<std::mutex> lock{this->_mutex};
 
-		if (this->_terminated)
+		if (this->_terminated || this->_terminateRequested)
 			return;
 		if (this->_currentMenu > 2)
 			this->_currentMenu -= 2;
@@ -737,11 +744,13 @@ namespace Emberlattice
 		std::unique_lock<std::mutex> lock{this->_mutex};
 
 		this->_waiting++;
-		for (unsigned pass = 0; this->_opponentMenu != this->_currentMenu && !this->_terminated; pass++) {
+		auto ended = [this]{ return this->_terminated || this->_terminateRequested; };
+
+		for (unsigned pass = 0; this->_opponentMenu != this->_currentMenu && !ended(); pass++) {
 			if (pass % 20 == 0)
 				this->_sendToOpponent(&packet, sizeof(packet));
-			// Woken at once by terminate and by the destructor.
-			this->_waitingChanged.wait_for(lock, std::chrono::milliseconds(5), [this]{ return this->_terminated; });
+			// Woken at once by terminate, by a terminate request and by the destructor.
+			this->_waitingChanged.wait_for(lock, std::chrono::milliseconds(5), ended);
 		}
 		this->_waiting--;
 		this->_waitingChanged.notify_all();
@@ -753,6 +762,7 @@ namespace Emberlattice
 		PacketQuit quit;
 
 		this->_terminated = true;
+		this->_terminateRequested = false;
 		this->_sendQueue.clear();
 		{
 			std::lock_guard<std::mutex> matchLock{this->_matchLock};
@@ -765,6 +775,16 @@ namespace Emberlattice
 			this->_send(peer, &quit, sizeof(quit));
 		this->_remotes.clear();
 		this->_opponent = nullptr;
+		this->_waitingChanged.notify_all();
+	}
+
+	void Connection::requestTerminate()
+	{
+		std::lock_guard<std::mutex> lock{this->_mutex};
+
+		if (this->_terminated)
+			return;
+		this->_terminateRequested = true;
 		this->_waitingChanged.notify_all();
 	}
 

@@ -32,10 +32,12 @@ namespace Emberlattice
 	/// the input, time-sync and checksum traffic of a match, and the menu synchronisation of the loading scenes.
 	/// Base of ServerConnection and ClientConnection; nothing creates a plain Connection.
 	///
-	/// Threads: everything runs on the main thread but notifySwitchMenu and waitForOpponent, which run on the
-	/// scene-loading thread. _mutex is held for the whole of terminate and notifySwitchMenu and for each re-send of
-	/// waitForOpponent, so a loading-thread send never meets the peers' destruction. Lock order: Game::frameLock,
-	/// then _mutex, then the logger's. The destructor waits until no waitForOpponent runs.
+	/// Threads: everything runs on the main thread but notifySwitchMenu, waitForOpponent, requestTerminate and
+	/// isTerminated, which the scene-loading thread may call too. _mutex is held for the whole of terminate and
+	/// notifySwitchMenu and for each re-send of waitForOpponent, so a loading-thread send never meets the peers'
+	/// destruction. A loading thread never terminates by itself: it asks with requestTerminate, and the main
+	/// thread's next update carries it out, as the update walks the peers without _mutex. Lock order:
+	/// Game::frameLock, then _mutex, then the logger's. The destructor waits until no waitForOpponent runs.
 	class Connection : public IConnection {
 	public:
 		/// Most peers kept at once; a new sender past it takes the place of the longest-silent unplaying peer.
@@ -132,7 +134,10 @@ namespace Emberlattice
 
 	protected:
 		GameStartParams _startParams;
-		bool _terminated = true;
+		/// Written on the main thread only, read on any.
+		std::atomic<bool> _terminated = true;
+		/// Set by requestTerminate, taken by the main thread's next update; guarded by _mutex when set.
+		std::atomic<bool> _terminateRequested = false;
 		std::atomic<unsigned> _currentMenu = 0;
 		std::atomic<unsigned> _opponentMenu = 0;
 		unsigned _delay = 0;
@@ -204,6 +209,8 @@ namespace Emberlattice
 
 		/// Empties the time-sync queue and restarts its numbering, under the match lock.
 		void _clearTimeSync();
+		/// Main thread, first thing of every update: carries out a requested terminate. True when terminated.
+		bool _terminatedNow();
 
 	public:
 		/// An endpoint of its own on UDP, or the given one (for tests and tools).
@@ -281,13 +288,17 @@ namespace Emberlattice
 		void updateDelay(unsigned delay);
 		unsigned getCurrentDelay() const;
 		const std::pair<std::string, std::string> &getNames() const;
+		/// True once terminated, or once a terminate is requested and not yet carried out; any thread.
 		bool isTerminated() const;
 		/// Loading thread: the scene is built, its menu id leaves loading and goes to the opponent.
 		void notifySwitchMenu();
 		/// Loading thread: returns once the opponent reports this side's menu, or once terminated.
 		void waitForOpponent();
-		/// Ends the connection: queues emptied, two QUITs to each peer, every peer dropped.
+		/// Ends the connection: queues emptied, two QUITs to each peer, every peer dropped. Main thread only.
 		void terminate();
+		/// Any thread: asks the main thread's next update to terminate, and ends the running waitForOpponent
+		/// calls at once. Does nothing while terminated, so a late request never ends the next connection.
+		void requestTerminate();
 		/// Tells the opponent this side leaves the match.
 		void quitGame();
 		/// Replaces the time the peers' silence is measured on (before any peer exists).

@@ -99,7 +99,7 @@ namespace Emberlattice
 
 	void ServerConnection::_checkOpponentState()
 	{
-		if (this->_terminated)
+		if (this->_terminatedNow())
 			return;
 		if (this->_currentMenu != this->_opponentMenu) {
 			bool hostInMatch = this->_currentMenu == 2 || this->_currentMenu == 4;

@@ -29,6 +29,11 @@ namespace Emberlattice
 
 	sf::Socket::Status UdpDatagramSocket::receive(void *data, std::size_t capacity, std::size_t &received, sf::IpAddress &address, unsigned short &port)
 	{
+		// A client's socket gets its port at its first send: until then nothing can have arrived, and
+		// the system would call the read on a socket that does not exist yet an error.
+		if (this->_socket.getLocalPort() == 0)
+			return sf::Socket::NotReady;
+
 		sf::IpAddress sender = address;
 		unsigned short senderPort = port;
 		auto status = this->_socket.receive(data, capacity, received, sender, senderPort);

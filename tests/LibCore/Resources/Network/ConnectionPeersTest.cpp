@@ -1,3 +1,6 @@
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <SFML/Network/UdpSocket.hpp>
 #include "LibCore/ContextFixture.hpp"
@@ -349,5 +352,47 @@ namespace
 		ASSERT_EQ(datagrams.size(), 1U);
 		EXPECT_EQ(datagrams[0].bytes, Bytes{OPCODE_QUIT});
 		EXPECT_EQ(datagrams[0].fromPort, SELF_PORT) << "the client takes datagrams from the host's port only";
+	}
+
+	TEST(UdpDatagramSocket, HasNothingToReceiveBeforeItsFirstSendAndThenHearsTheReply)
+	{
+		UdpDatagramSocket socket;
+		sf::UdpSocket peer;
+		unsigned char buffer[16];
+		std::size_t received = 0;
+		sf::IpAddress sender = sf::IpAddress::Any;
+		unsigned short senderPort = 0;
+
+		// A client polls before it has sent anything: that is no receive error.
+		EXPECT_EQ(socket.receive(buffer, sizeof(buffer), received, sender, senderPort), sf::Socket::NotReady);
+		ASSERT_EQ(peer.bind(sf::Socket::AnyPort, sf::IpAddress::LocalHost), sf::Socket::Done);
+
+		unsigned char hello = OPCODE_HELLO;
+
+		ASSERT_EQ(socket.send(&hello, 1, sf::IpAddress::LocalHost, peer.getLocalPort()), sf::Socket::Done);
+		EXPECT_NE(socket.getLocalPort(), 0);
+
+		std::size_t got = 0;
+		sf::IpAddress from;
+		unsigned short fromPort = 0;
+
+		peer.setBlocking(false);
+
+		auto poll = [](const std::function<sf::Socket::Status ()> &receive) {
+			auto status = receive();
+
+			for (int i = 0; i < 5000 && status == sf::Socket::NotReady; i++) {
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+				status = receive();
+			}
+			return status;
+		};
+
+		ASSERT_EQ(poll([&] { return peer.receive(buffer, sizeof(buffer), got, from, fromPort); }), sf::Socket::Done);
+		ASSERT_EQ(peer.send(&hello, 1, sf::IpAddress::LocalHost, fromPort), sf::Socket::Done);
+
+		EXPECT_EQ(poll([&] { return socket.receive(buffer, sizeof(buffer), received, sender, senderPort); }), sf::Socket::Done);
+		EXPECT_EQ(received, 1U);
+		EXPECT_EQ(senderPort, peer.getLocalPort());
 	}
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -247,5 +248,65 @@ namespace
 		EXPECT_FALSE(rescued);
 		EXPECT_TRUE(returned);
 		EXPECT_TRUE(SceneTest::waitForLoaderThreads());
+	}
+	TEST(ConnectionThreaded, ATerminateRequestedOffTheMainThreadIsCarriedOutByTheNextUpdate)
+	{
+		Bench<ServerConnection> bench{"hal"};
+		auto &host = *bench.side;
+		SceneTest::Gate updating;
+		std::atomic<bool> requestMade = false;
+		std::atomic<bool> waitReturned = false;
+
+		host.addPeer(PEER, PEER_PORT, 1);
+		host.setMenus(1, 0);
+
+		// A loading thread waiting for a silent opponent, and one that finds a bad game start while the
+		// main thread goes on updating (the peer pings all along, so every update walks the peers).
+		std::thread waiter([&] {
+			host.waitForOpponent();
+			waitReturned = true;
+		});
+		std::thread requester([&] {
+			updating.pass();
+			host.requestTerminate();
+			requestMade = true;
+		});
+
+		EXPECT_TRUE(updating.waitReached());
+		updating.open();
+
+		sf::Clock clock;
+		bool sawRequest = false;
+
+		// Ends with an update that starts after the request: that one must carry it out.
+		while (!sawRequest && clock.getElapsedTime() < sf::seconds(10)) {
+			sawRequest = requestMade;
+			bench.peer.send(bytesOf(PacketPing{7}), SELF, SELF_PORT);
+			host.update();
+		}
+		requester.join();
+		waiter.join();
+		EXPECT_TRUE(sawRequest);
+		EXPECT_TRUE(waitReturned) << "the request wakes a waiting loading thread";
+		EXPECT_TRUE(host.isTerminated());
+		EXPECT_TRUE(host.remotes().empty());
+		EXPECT_EQ(host.opponent(), nullptr);
+		EXPECT_TRUE(host.switches.empty()) << "terminate itself switches no scene";
+
+		auto replies = bench.peer.replies();
+
+		ASSERT_GE(replies.size(), 2U);
+		EXPECT_EQ(replies.back(), only(OPCODE_QUIT));
+		EXPECT_EQ(replies[replies.size() - 2], only(OPCODE_QUIT));
+		EXPECT_EQ(std::count(replies.begin(), replies.end(), only(OPCODE_QUIT)), 2);
+
+		// A late request, once terminated, does not end the next connection.
+		host.requestTerminate();
+		EXPECT_TRUE(host.isTerminated());
+		host.start();
+		host.addPeer(PEER, PEER_PORT, 1);
+		host.update();
+		EXPECT_FALSE(host.isTerminated());
+		EXPECT_EQ(host.remotes().size(), 1U);
 	}
 }

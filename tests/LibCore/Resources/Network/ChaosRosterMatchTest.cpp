@@ -21,6 +21,7 @@ namespace
 {
 	const std::string quellith = "assets/characters/quellithstar";
 	const std::string zadoveva = "assets/characters/zadoveva";
+
 	/// A blow of hers takes 400, one of Zadoveva's up to 800. The sides' scripts start out of step by the
 	/// select frames each played, so the fight differs from run to run: at this life a round is enough
 	/// exchanges that both sides are hit whoever wins the first ones (at 1,200 a side went untouched in
@@ -89,7 +90,8 @@ namespace
 	/// The row's parameter: she plays the host's left side, or the client's right one.
 	class ChaosRosterMatch : public OnlineFixture, public testing::WithParamInterface<bool> {
 	protected:
-		/// A side whose fighters are her and Zadoveva from their folders, at ROSTER_HP; the side playing her follows her script, the other fightRows.
+		/// A side whose fighters are her and Zadoveva from their folders, at ROSTER_HP; the side playing
+		/// her follows her script, the other fightRows.
 		SideConfig rosterConfig(bool left, uint32_t seed, unsigned delay, bool herLeft)
 		{
 			auto config = this->config(left, seed, delay);

@@ -141,6 +141,10 @@ namespace NetTest
 		std::filesystem::path dumpFolder;
 		/// Runs at the start of every simulation of a frame of this side's battle.
 		std::function<void (CountingBattle &)> nudge;
+		/// Builds both fighters on the select's inputs (left first); the test fighter on both sides when
+		/// empty. The battle owns them.
+		std::function<std::pair<Emberlattice::Character *, Emberlattice::Character *> (std::shared_ptr<Emberlattice::IInput> left,
+			std::shared_ptr<Emberlattice::IInput> right)> fighters;
 	};
 
 	/// What a side saw of its match.
@@ -447,8 +451,10 @@ namespace NetTest
 	{
 		using namespace Emberlattice;
 
-		auto leftChr = new Character(0, "assets/characters/sparring", {}, select.left());
-		auto rightChr = new Character(1, "assets/characters/sparring", {}, select.right());
+		auto [leftChr, rightChr] = side.config.fighters ? side.config.fighters(select.left(), select.right()) : std::pair<Character *, Character *>{
+			new Character(0, "assets/characters/sparring", {}, select.left()),
+			new Character(1, "assets/characters/sparring", {}, select.right()),
+		};
 		auto &connection = side.connection();
 
 		game->battleRandom.seed(start.seed);

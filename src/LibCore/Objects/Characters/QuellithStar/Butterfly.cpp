@@ -414,9 +414,8 @@ namespace Emberlattice
 
 	bool Butterfly::hits(const IObject &other) const
 	{
-		// Most of her butterflies show no hit box: they hit nothing, and the casts below are what a
-		// tick of many sub-objects spends its time on.
-		if (this->getCurrentFrameData()->hitBoxes.empty())
+		// Most of her butterflies show no hit box: they hit nothing.
+		if (!OwnShadowHits::showsHitBoxes(*this))
 			return false;
 
 		// hits is const, but the own-shadow rule tests as if this butterfly had not hit yet.

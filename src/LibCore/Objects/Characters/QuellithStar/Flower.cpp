@@ -2,6 +2,7 @@
 #include "LibCore/Assert.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/Flower.hpp"
+#include "LibCore/Objects/Characters/QuellithStar/OwnShadowHits.hpp"
 
 namespace Emberlattice
 {
@@ -26,6 +27,11 @@ namespace Emberlattice
 		this->_dir = direction ? 1 : -1;
 		this->_team = ownerSide;
 		this->_moves[0] = blocks;
+	}
+
+	bool Flower::hits(const IObject &other) const
+	{
+		return OwnShadowHits::showsHitBoxes(*this) && this->SubObject::hits(other);
 	}
 
 	void Flower::update()

@@ -10,6 +10,9 @@ namespace Emberlattice
 
 	bool QuellithProjectile::hits(const IObject &other) const
 	{
+		if (!OwnShadowHits::showsHitBoxes(*this))
+			return false;
+
 		// hits is const, but the own-shadow rule tests as if this move had not hit yet.
 		auto &hasHit = const_cast<bool &>(this->_hasHit);
 

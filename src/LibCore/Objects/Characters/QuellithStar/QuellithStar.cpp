@@ -213,10 +213,21 @@ namespace Emberlattice
 
 	bool QuellithStar::hits(const IObject &other) const
 	{
+		if (!OwnShadowHits::showsHitBoxes(*this))
+			return false;
+
 		// The test is const but reads _hasHit through the base: cleared for its duration only.
 		auto self = const_cast<QuellithStar *>(this);
 
 		return OwnShadowHits::test(other, this->_team, self->_hasHit, [&] { return this->Character::hits(other); });
+	}
+
+	bool QuellithStar::collides(const IObject &other) const
+	{
+		auto theirs = other.getCurrentFrameData();
+
+		// Most of her objects (butterflies, shadows) have no collision box: answered before the cast.
+		return theirs && theirs->collisionBox && this->Character::collides(other);
 	}
 
 	void QuellithStar::hit(IObject &other, const FrameData *data)

@@ -98,6 +98,8 @@ namespace Emberlattice
 
 		/// Her own shadows are hit even after the move hit something else.
 		bool hits(const IObject &other) const override;
+		/// Object's answer, found without a cast when other's frame has no collision box.
+		bool collides(const IObject &other) const override;
 		/// On her own shadow: push back, the next block on nextBlockOnHit, and a hit for cancels only.
 		/// Fails an assertion when that block does not exist.
 		void hit(IObject &other, const FrameData *data) override;

@@ -3,6 +3,7 @@
 #include "LibCore/Assert.hpp"
 #include "LibCore/Objects/BlockDump.hpp"
 #include "LibCore/Objects/Character.hpp"
+#include "LibCore/Objects/Characters/QuellithStar/OwnShadowHits.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/Shadow.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/StateImage/Block.hpp"
@@ -114,6 +115,11 @@ namespace Emberlattice
 			box.size.x += this->_boxSize;
 			box.size.y += this->_boxSize;
 		}
+	}
+
+	bool Shadow::hits(const IObject &other) const
+	{
+		return OwnShadowHits::showsHitBoxes(*this) && this->SubObject::hits(other);
 	}
 
 	void Shadow::getHit(IObject &other, const FrameData *data)

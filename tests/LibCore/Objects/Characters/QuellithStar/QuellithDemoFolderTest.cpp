@@ -79,6 +79,16 @@ TEST_F(QuellithDemoFolderTest, EveryFrameShowsAPartOfALoadedImage)
 				EXPECT_FALSE(frame.hurtBoxes.empty()) << action;
 }
 
+TEST_F(QuellithDemoFolderTest, SheTurnsToFaceAnOpponentWhoCrossedHer)
+{
+	// Turning is a frame flag: without it on standing, crouching, walking and landing she keeps facing
+	// away once the fighters cross, and none of her moves can reach the opponent for the rest of the round.
+	for (unsigned action : {0U, 1U, 2U, 3U, 4U, 5U, 15U})
+		for (auto &block : this->chr._moves.at(action))
+			for (auto &frame : block)
+				EXPECT_TRUE(frame.oFlag.turnAround) << action;
+}
+
 TEST_F(QuellithDemoFolderTest, TheShadowMoveCanAlwaysDieAndComeBack)
 {
 	auto &shadow = this->sub(0);

@@ -52,6 +52,7 @@ namespace TestUtils
 		using Character::_groundDrag;
 		using Character::_airDrag;
 		using Character::_action;
+		using Character::_forceStartMove;
 		using Character::_hitStop;
 		using Character::_hasHit;
 		using Character::_removeSubobjects;

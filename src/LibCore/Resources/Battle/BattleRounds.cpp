@@ -116,10 +116,16 @@ namespace Emberlattice
 		if (s == -PAUSE_FRAMES) {
 			this->_leftCharacter->disableInputs(true);
 			this->_rightCharacter->disableInputs(true);
-			// The victory animation waits until the winner stands idle.
-			if (winner._action != ACTION_IDLE)
-				return true;
-			winner.onMatchEnd();
+			// A winner knocked out too (a double KO at 1-0) stays down for good: waiting for it to stand
+			// would hold the match for ever, so it ends without a victory animation.
+			if (winner._hp == 0)
+				this->ended = true;
+			else {
+				// The victory animation waits until the winner stands idle.
+				if (winner._action != ACTION_IDLE)
+					return true;
+				winner.onMatchEnd();
+			}
 			this->roundStartTimer = -PAUSE_FRAMES + 1;
 			if (!this->ended) {
 				this->_roundSprite.setScale(0, 0);

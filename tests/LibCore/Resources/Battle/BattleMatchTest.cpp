@@ -82,6 +82,35 @@ TEST_F(BattleMatch, ADecorationWhoseBoxesCoverTheStageHitsNobody)
 	}
 }
 
+TEST_F(BattleMatch, ADoubleKnockOutAtOneNilEndsTheMatchThoughTheWinnerStaysDown)
+{
+	auto probe = [](unsigned index) {
+		return new TestUtils::CharacterProbe(index, "assets/characters/sparring", {}, std::make_shared<ScriptedInput>(std::vector<ScriptedInput::Row>{}));
+	};
+	auto left = probe(0);
+	auto right = probe(1);
+	auto &battle = this->startMatch(this->fullStage(), TestUtils::sparringParams(left, this->leftIcon), TestUtils::sparringParams(right, this->rightIcon));
+
+	for (int frame = 0; frame < 150; frame++)
+		ASSERT_TRUE(battle.update());
+	// Both fall with no life left while the left side is at match point.
+	battle._leftHUDData.score = 1;
+	for (auto chr : {left, right}) {
+		chr->_hp = 0;
+		chr->_forceStartMove(ACTION_BEING_KNOCKED_DOWN);
+	}
+
+	unsigned frames = 0;
+
+	while (battle.update())
+		ASSERT_LT(++frames, 3000U) << "the match waits for a winner that never stands";
+	EXPECT_TRUE(battle.ended);
+	EXPECT_EQ(battle._leftHUDData.score, 2);
+	EXPECT_EQ(battle._rightHUDData.score, 1);
+	EXPECT_EQ(left->_action, ACTION_KNOCKED_DOWN);
+	EXPECT_EQ(right->_action, ACTION_KNOCKED_DOWN);
+}
+
 namespace
 {
 	/// A match of two test fighters in which the left one walks in and jabs again and again while the

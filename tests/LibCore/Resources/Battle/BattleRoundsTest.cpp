@@ -319,7 +319,7 @@ TEST_F(BattleRounds, TheMatchEndWaitsForTheWinnerToStandThenPlaysItsVictory)
 	}
 }
 
-TEST_F(BattleRounds, ADoubleKoAtOneNilWinsForTheLeftSide)
+TEST_F(BattleRounds, ADoubleKoAtOneNilWinsForTheLeftSideWithoutWaitingForItToStand)
 {
 	this->fighting();
 	this->battle->_leftHUDData.score = 1;
@@ -334,18 +334,17 @@ TEST_F(BattleRounds, ADoubleKoAtOneNilWinsForTheLeftSide)
 		ASSERT_TRUE(this->battle->update()) << ++calls;
 	EXPECT_EQ(this->battle->_leftHUDData.score, 2);
 	EXPECT_EQ(this->battle->_rightHUDData.score, 1);
-	// The winner lies on the ground: the end of the match waits for it to stand.
-	for (int frame = 0; frame < 20; frame++)
-		ASSERT_TRUE(this->battle->update());
-	EXPECT_EQ(this->left->matchEnds, 0U);
-	this->left->_action = 0;
+	// A knocked-out winner never stands again: the match ends with its banner and no victory.
+	calls = 0;
 	while (this->battle->update())
 		ASSERT_LT(++calls, 2000U);
-	EXPECT_EQ(this->left->matchEnds, 1U);
+	EXPECT_TRUE(this->battle->ended);
+	EXPECT_EQ(this->left->matchEnds, 0U);
+	EXPECT_EQ(this->left->victoryUpdates, 0U);
 	EXPECT_EQ(this->right->matchEnds, 0U);
+	EXPECT_EQ(this->left->_action, 41U);
 	EXPECT_EQ(this->bannerTexture(), this->texture(P1WIN));
-	EXPECT_EQ(this->left->_hp, 0);
-	EXPECT_EQ(this->right->_hp, 0);
+	EXPECT_EQ(this->battle->roundStartTimer, 141);
 }
 
 TEST_F(BattleRounds, AFighterBuiltWithoutLifeOrMaximaStillPlaysTheMatchToItsEnd)

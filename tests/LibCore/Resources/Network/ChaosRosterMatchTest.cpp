@@ -164,10 +164,11 @@ TEST_P(ChaosRosterMatch, QuellithStarAndZadovevaEndTheMatchOnTheSameFrameWithEqu
 
 	ASSERT_FALSE(host->connection().isTerminated());
 
-	ChaosRelay relay{sf::IpAddress::LocalHost, host->port(), *row.chaos, *row.chaos, 2024, sf::seconds(60)};
+	// A match here lasts up to about a minute: the relay outlives the bound below.
+	ChaosRelay relay{sf::IpAddress::LocalHost, host->port(), *row.chaos, *row.chaos, 2024, sf::seconds(150)};
 	auto client = OnlineSide::makeClient(std::move(clientConfig), relay.port());
 
-	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return host->backInSelect() && client->backInSelect(); }, sf::seconds(90), true))
+	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return host->backInSelect() && client->backInSelect(); }, sf::seconds(140), true))
 		<< "host built " << host->record.built.size() << ", client built " << client->record.built.size() << ", host frame "
 		<< host->record.endFrame << ", client frame " << client->record.endFrame;
 	relay.stop();

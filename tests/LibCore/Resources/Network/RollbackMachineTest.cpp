@@ -311,6 +311,21 @@ TEST_F(RollbackMatch, TheSyncTestFindsNoDifferenceInAMatch)
 	EXPECT_EQ(battleFrame(), 600u);
 }
 
+TEST_F(RollbackMatch, TheSyncTestHoldsOnABattleGeneratorNeverSeeded)
+{
+	// A context without the program's start-up self-test, whose first draws (the idle fidgets from
+	// frame 600) the second run of their frame must repeat.
+	auto idle = [] { return std::make_shared<ScriptedInput>(std::vector<ScriptedInput::Row>{}); };
+	auto left = new Character(0, Roster::sparringFolder, {}, idle());
+	auto right = new Character(1, Roster::sparringFolder, {}, idle());
+
+	this->startMatch(this->emptyStage(), TestUtils::sparringParams(left, this->leftIcon), TestUtils::sparringParams(right, this->rightIcon));
+	this->machine = std::make_unique<RollbackMachine>(left, right);
+	for (unsigned i = 0; i < 700; i++)
+		ASSERT_EQ(this->machine->syncTestUpdate(true, true), RollbackMachine::NORMAL) << i;
+	EXPECT_GT(game->battleRandom.serialize().count, 0u);
+}
+
 namespace
 {
 	/// A fighter whose image has one byte more than it writes, or one byte more at every tick (a size

@@ -161,12 +161,7 @@ TEST(ControllerInput, APressReleasedBeforeTheUpdateCountsForThatUpdateOnly)
 		input.update();
 		for (auto &event : c.events)
 			input.consumeEvent(event);
-		input.update();
-		EXPECT_EQ(input.getInputs(), c.counted) << c.name;
-		EXPECT_TRUE(input.isPressed(c.input)) << c.name;
-		input.update();
-		EXPECT_EQ(input.getInputs(), InputStruct{}) << c.name;
-		EXPECT_FALSE(input.isPressed(c.input)) << c.name;
+		InputTestUtils::expectOneStepPress(input, c.input, c.counted, c.name);
 	}
 
 	// A button held, released and pressed again between two updates: a new press.

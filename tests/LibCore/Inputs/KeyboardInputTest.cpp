@@ -98,12 +98,7 @@ TEST(KeyboardInput, APressReleasedBeforeTheUpdateCountsForThatUpdateOnly)
 			release(input, key);
 		}
 		EXPECT_EQ(input.getInputs(), InputStruct{}) << c.name << ": nothing counts before the update";
-		input.update();
-		EXPECT_EQ(input.getInputs(), c.counted) << c.name;
-		EXPECT_TRUE(input.isPressed(c.input)) << c.name;
-		input.update();
-		EXPECT_EQ(input.getInputs(), InputStruct{}) << c.name;
-		EXPECT_FALSE(input.isPressed(c.input)) << c.name;
+		InputTestUtils::expectOneStepPress(input, c.input, c.counted, c.name);
 	}
 
 	// A key held, released and pressed again between two updates: a new press.

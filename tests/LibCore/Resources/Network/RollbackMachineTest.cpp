@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ namespace
 	class CountingBattle : public TestUtils::BattleProbe {
 	public:
 		std::vector<unsigned> steps;
+		/// Steps run by frame.
+		std::map<unsigned, unsigned> runs;
 		/// {frame, sound} of every sound started by the first step of its frame, in order.
 		std::vector<std::pair<unsigned, unsigned>> sounds;
 		/// The same for the sounds started by a later step of a frame already run.
@@ -50,7 +53,7 @@ namespace
 		bool update() override
 		{
 			unsigned frame = this->_currentFrame;
-			bool again = std::find(this->steps.begin(), this->steps.end(), frame) != this->steps.end();
+			bool again = this->runs[frame]++ > 0;
 			SoundLog log;
 
 			this->steps.push_back(frame);
@@ -66,7 +69,7 @@ namespace
 		size_t soundsRunAgain() const
 		{
 			return std::count_if(this->sounds.begin(), this->sounds.end(), [this](auto &sound) {
-				return std::count(this->steps.begin(), this->steps.end(), sound.first) > 1;
+				return this->runs.at(sound.first) > 1;
 			});
 		}
 

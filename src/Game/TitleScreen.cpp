@@ -139,8 +139,25 @@ namespace Emberlattice
 		this->_menuInput = game->menuInputs.second.get();
 	}
 
+	void TitleScreen::_releaseDevices()
+	{
+		if (this->_devicesReleased)
+			return;
+		// The menu devices heard nothing since this scene last fed them, and the player devices hear
+		// nothing here: a release that went to another scene would leave its key held for good, and
+		// swallow its next press.
+		for (auto *pair : {&game->menuInputs, &game->p1Inputs, &game->p2Inputs}) {
+			if (pair->first)
+				pair->first->releaseAll();
+			if (pair->second)
+				pair->second->releaseAll();
+		}
+		this->_devicesReleased = true;
+	}
+
 	void TitleScreen::consumeEvent(const sf::Event &event)
 	{
+		this->_releaseDevices();
 		switch (event.type) {
 		case sf::Event::KeyPressed:
 			if (this->_onKeyPressed(event.key))
@@ -172,6 +189,7 @@ namespace Emberlattice
 
 	void TitleScreen::update()
 	{
+		this->_releaseDevices();
 		this->_logo.setRotation(std::fmod(this->_logo.getRotation() + 0.25f, 360.f));
 		game->menuInputs.first->update();
 		game->menuInputs.second->update();

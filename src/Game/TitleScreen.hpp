@@ -42,6 +42,8 @@ namespace Emberlattice
 		bool _askInputs = false;
 		bool _askSpectators = false;
 		bool _spectatorsEnabled = true;
+		/// The local devices were released when the scene took over.
+		bool _devicesReleased = false;
 		uint8_t _editMode = 0;
 		uint8_t _editCursor = 0;
 		uint8_t _messageTimer = 0;
@@ -50,6 +52,8 @@ namespace Emberlattice
 		std::string _message;
 		std::function<void ()> _unhook;
 
+		/// At the scene's first event or step (main thread): every local device released.
+		void _releaseDevices();
 		bool _onKeyPressed(const sf::Event::KeyEvent &event);
 		bool _onJoystickPressed(const sf::Event::JoystickButtonEvent &event);
 		bool _onJoystickMoved(const sf::Event::JoystickMoveEvent &event);

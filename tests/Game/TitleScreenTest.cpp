@@ -164,6 +164,49 @@ TEST_F(TitleScreenTest, HoldingDownRepeatsFromTheFortySecondStep)
 	EXPECT_EQ(this->title->menu().getSelectedItem(), 5u);
 }
 
+TEST_F(TitleScreenTest, APressReleasedBeforeTheNextStepMovesTheMenuOnce)
+{
+	// However slow the frames, the press and its release of one tap may reach the same step.
+	const std::vector<sf::Event> taps[] = {
+		{key(sf::Keyboard::Down), key(sf::Keyboard::Down, false)},
+		{stick(0, sf::Joystick::Y, 100), stick(0, sf::Joystick::Y, 0)},
+	};
+
+	for (auto &tap : taps) {
+		auto before = this->title->menu().getSelectedItem();
+
+		for (auto &event : tap)
+			this->title->consumeEvent(event);
+		this->steps(5);
+		EXPECT_EQ(this->title->menu().getSelectedItem(), before + 1) << &tap - taps;
+	}
+}
+
+TEST_F(TitleScreenTest, KeysHeldWhenTheSceneTakesOverAreReleased)
+{
+	// The press of each went to an earlier scene, its release to another one.
+	this->title.reset();
+	for (auto *pair : {&game->menuInputs, &game->p1Inputs}) {
+		pair->first->consumeEvent(key(sf::Keyboard::W));
+		pair->second->consumeEvent(button(0, 0));
+		pair->first->update();
+		pair->second->update();
+		ASSERT_TRUE(pair->first->isPressed(INPUT_N));
+		ASSERT_TRUE(pair->second->isPressed(INPUT_N));
+	}
+	this->title = std::make_unique<TitleScreen>();
+	this->title->update();
+	for (auto *pair : {&game->menuInputs, &game->p1Inputs}) {
+		EXPECT_FALSE(pair->first->isPressed(INPUT_N));
+		EXPECT_FALSE(pair->second->isPressed(INPUT_N));
+	}
+
+	// The next press of the player's key counts, as the next scene that feeds the device sees it.
+	game->p1Inputs.first->consumeEvent(key(sf::Keyboard::W));
+	game->p1Inputs.first->update();
+	EXPECT_EQ(game->p1Inputs.first->getInputs().n, 1);
+}
+
 TEST_F(TitleScreenTest, AMessageStaysThreeSecondsWithOneCancelSound)
 {
 	Connection::TitleScreenArguments args;

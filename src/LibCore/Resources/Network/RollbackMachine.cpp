@@ -209,6 +209,8 @@ namespace Emberlattice
 	{
 		unsigned count = 0;
 		unsigned ended = 0;
+		// Every frame below was simulated before and started its sounds then.
+		SoundManager::Mute mute{game->soundMgr};
 
 		game->battleMgr->restoreFromBuffer(frame->data);
 		restoreHoldCounts(frame->left.keyDuration, this->inputLeft->_keyDuration);

@@ -31,7 +31,7 @@ namespace Emberlattice
 	/// Drives one online match frame by frame over Game::battleMgr: the fighters' inputs are replaced by
 	/// RollbackInputs set every frame from the real devices, kept here; missing remote inputs are predicted
 	/// (the side's last keys) and a wrong prediction restores the saved image of its frame and simulates
-	/// every later frame again. Paces the simulation against the peer's and reports a checksum of every
+	/// every later frame again, with the sounds muted: their first run started them. Paces the simulation against the peer's and reports a checksum of every
 	/// 60th confirmed frame to Game::connection.
 	///
 	/// Threads: built on the scene-loading thread (installing the connection's match callbacks under the
@@ -99,8 +99,8 @@ namespace Emberlattice
 
 		/// One tick of an online match; neither argument is read.
 		UpdateStatus update(bool useP1Inputs, bool useP2Inputs);
-		/// One tick of the sync test: the frame simulated twice from one image; a difference fails an
-		/// assertion after logging it. Never SKIPPED; neither argument is read.
+		/// One tick of the sync test: the frame simulated twice from one image, the second run muted; a
+		/// difference fails an assertion after logging it. Never SKIPPED; neither argument is read.
 		UpdateStatus syncTestUpdate(bool useP1Inputs, bool useP2Inputs);
 		/// Hands the event to the left, then the right real device.
 		void consumeEvent(const sf::Event &event);

@@ -31,8 +31,9 @@ namespace Emberlattice
 	/// Drives one online match frame by frame over Game::battleMgr: the fighters' inputs are replaced by
 	/// RollbackInputs set every frame from the real devices, kept here; missing remote inputs are predicted
 	/// (the side's last keys) and a wrong prediction restores the saved image of its frame and simulates
-	/// every later frame again, with the sounds muted: their first run started them. Paces the simulation against the peer's and reports a checksum of every
-	/// 60th confirmed frame to Game::connection.
+	/// every later frame again, with the sounds muted: their first run started them. Paces the
+	/// simulation against the peer's and reports a checksum of every 60th confirmed frame to
+	/// Game::connection.
 	///
 	/// Threads: built on the scene-loading thread (installing the connection's match callbacks under the
 	/// connection's match lock); everything else runs on the main thread, the callbacks inside

@@ -188,14 +188,22 @@ namespace Emberlattice
 			return this->_sendError(remote, ERROR_UNEXPECTED_OPCODE, OPCODE_GAME_START, size);
 		if (size != sizeof(PacketGameStart))
 			return this->_sendError(remote, ERROR_SIZE_MISMATCH, OPCODE_GAME_START, size);
+
+		GameStartParams params{packet.seed, packet.p1chr, packet.p1pal, packet.p2chr, packet.p2pal, packet.stage, packet.platformConfig};
+
+		// A late copy of the start already played: the host has left that match (it brought us back), and
+		// entering it again would set the game counters apart for good. Every new start has a fresh seed.
+		if (!inMatch(this->_currentMenu) && this->_acceptedStart == params) {
+			PacketMenuSwitch answer{this->_currentMenu, this->_opponentMenu};
+
+			return this->_send(remote, &answer, sizeof(answer));
+		}
 		this->_opponentMenu = 4;
 		if (inMatch(this->_currentMenu)) {
 			PacketMenuSwitch answer{this->_currentMenu, 4};
 
 			return this->_send(remote, &answer, sizeof(answer));
 		}
-
-		GameStartParams params{packet.seed, packet.p1chr, packet.p1pal, packet.p2chr, packet.p2pal, packet.stage, packet.platformConfig};
 
 		if (this->checkStartParams && !this->checkStartParams(params)) {
 			if (game)
@@ -208,6 +216,7 @@ namespace Emberlattice
 
 		this->_currentMenu = 4;
 		this->_startParams = params;
+		this->_acceptedStart = params;
 		args->connection = this;
 		args->startParams = params;
 		args->currentScene = this->_currentScene();

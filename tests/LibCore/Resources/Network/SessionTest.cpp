@@ -95,6 +95,58 @@ namespace
 		EXPECT_EQ(pair.host.gameId(), pair.client.gameId());
 	}
 
+	TEST(Session, ALateCopyOfTheLastGameStartLeavesTheClientInTheSelectAndTheNextMatchPlays)
+	{
+		SessionPair pair;
+		Connection::GameStartParams first{77, 1, 2, 0, 3, 1, 2};
+
+		pair.enterSelect();
+		pair.host.startGame(first.seed, first.p1chr, first.p1pal, first.p2chr, first.p2pal, first.stage, first.platformConfig);
+		ASSERT_TRUE(pair.stepUntil([&]{ return pair.client.switches.size() == 2; }));
+		pair.host.notifySwitchMenu();
+		pair.client.notifySwitchMenu();
+		ASSERT_TRUE(pair.stepUntil([&]{ return pair.host.opponentMenu() == 2 && pair.client.opponentMenu() == 2; }));
+		pair.host.switchToChrLoadingScreen();
+		ASSERT_TRUE(pair.stepUntil([&]{ return pair.client.switches.size() == 3; }));
+		pair.host.notifySwitchMenu();
+		pair.client.notifySwitchMenu();
+		ASSERT_TRUE(pair.stepUntil([&]{ return pair.host.opponentMenu() == 1 && pair.client.opponentMenu() == 1; }));
+		ASSERT_EQ(pair.host.gameId(), pair.client.gameId());
+
+		// The copy the host sent while the client was still loading the match arrives now.
+		pair.network->post({SELF, SELF_PORT, PEER, pair.client.getLocalPort(),
+			bytesOf(PacketGameStart{first.seed, first.p1chr, first.p1pal, first.p2chr, first.p2pal, first.stage, first.platformConfig})});
+		pair.step(10);
+		EXPECT_EQ(pair.client.switches.size(), 3U) << "no stale match on the client";
+		EXPECT_EQ(pair.client.currentMenu(), 1U);
+		EXPECT_EQ(pair.host.opponentMenu(), 1U);
+		EXPECT_EQ(pair.host.gameId(), pair.client.gameId());
+
+		// The next match starts on both sides, and its inputs cross.
+		pair.host.startGame(78, 0, 0, 1, 1, 0, 0);
+		ASSERT_TRUE(pair.stepUntil([&]{ return pair.client.switches.size() == 4; }));
+		ASSERT_EQ(pair.client.switches[3].name, "client_in_game");
+		EXPECT_EQ(pair.client.switches[3].as<Connection::InGameArguments>()->startParams, (Connection::GameStartParams{78, 0, 0, 1, 1, 0, 0}));
+		pair.host.notifySwitchMenu();
+		pair.client.notifySwitchMenu();
+		ASSERT_TRUE(pair.stepUntil([&]{ return pair.host.opponentMenu() == 2 && pair.client.opponentMenu() == 2; }));
+		EXPECT_EQ(pair.host.gameId(), pair.client.gameId());
+
+		std::vector<unsigned> hostGot, clientGot;
+
+		pair.host.onInput = [&](Connection::Remote &, unsigned frame) { hostGot.push_back(frame); };
+		pair.client.onInput = [&](Connection::Remote &, unsigned frame) { clientGot.push_back(frame); };
+		for (int frame = 0; frame < 3; frame++) {
+			pair.host.send(InputStruct{});
+			pair.client.send(InputStruct{});
+			pair.host.receive();
+			pair.client.receive();
+			pair.step();
+		}
+		EXPECT_EQ(hostGot, (std::vector<unsigned>{0, 1, 2}));
+		EXPECT_EQ(clientGot, (std::vector<unsigned>{0, 1, 2}));
+	}
+
 	TEST(Session, TheMatchStartsWithTheHostsDelayWhenEveryDelayUpdateIsLost)
 	{
 		SessionPair pair;

@@ -10,6 +10,7 @@
 
 namespace Emberlattice
 {
+	class Connection;
 	class DelayInput;
 	class RemoteInput;
 
@@ -23,6 +24,8 @@ namespace Emberlattice
 	/// the destructor run on the main thread.
 	class NetworkInGame : public InGame {
 	protected:
+		/// The match's connection, kept while the inputs that refer to it live; may be empty.
+		std::shared_ptr<Connection> _connection;
 		/// The fighters' delayed devices at construction; owned by the select scene's inputs.
 		DelayInput *_leftInput;
 		DelayInput *_rightInput;
@@ -43,9 +46,9 @@ namespace Emberlattice
 
 	public:
 		/// The whole match; takes ownership of both fighters, whose devices must be DelayInputs
-		/// (std::invalid_argument otherwise). Wraps Game::connection's desync callback when there is a
-		/// connection. remoteRealInput may be null (nothing to move in each tick). source: the desync
-		/// warning's time, a steady clock when empty.
+		/// (std::invalid_argument otherwise). Plays over the given connection, Game::connection when none
+		/// is given, and wraps its desync callback when there is one. remoteRealInput may be null (nothing
+		/// to move in each tick). source: the desync warning's time, a steady clock when empty.
 		NetworkInGame(
 			std::shared_ptr<RemoteInput> remoteRealInput,
 			const GameParams &params,
@@ -57,7 +60,8 @@ namespace Emberlattice
 			unsigned rightIcon,
 			const nlohmann::json &leftJson,
 			const nlohmann::json &rightJson,
-			DesyncWarning::TimeSource source = {}
+			DesyncWarning::TimeSource source = {},
+			std::shared_ptr<Connection> connection = nullptr
 		);
 		/// Empties the connection's desync callback before the machine goes.
 		~NetworkInGame() override;

@@ -103,7 +103,7 @@ namespace Emberlattice
 			this->_opponentMenu = 3;
 			this->_names.first = textField(packet.playerName);
 			this->nextGame();
-			args->connection = this;
+			args->connection = this->weak_from_this();
 			this->_switchScene("client_char_select", args);
 		}
 
@@ -165,7 +165,7 @@ namespace Emberlattice
 
 			this->_currentMenu = 3;
 			this->nextGame();
-			args->connection = this;
+			args->connection = this->weak_from_this();
 			args->startParams = this->_startParams;
 			args->restore = inMatch(previous);
 			this->_switchScene("client_char_select", args);
@@ -217,7 +217,7 @@ namespace Emberlattice
 		this->_currentMenu = 4;
 		this->_startParams = params;
 		this->_acceptedStart = params;
-		args->connection = this;
+		args->connection = this->weak_from_this();
 		args->startParams = params;
 		args->currentScene = this->_currentScene();
 		this->_send(remote, &answer, sizeof(answer));

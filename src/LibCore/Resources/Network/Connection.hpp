@@ -38,7 +38,10 @@ namespace Emberlattice
 	/// destruction. A loading thread never terminates by itself: it asks with requestTerminate, and the main
 	/// thread's next update carries it out, as the update walks the peers without _mutex. Lock order:
 	/// Game::frameLock, then _mutex, then the logger's. The destructor waits until no waitForOpponent runs.
-	class Connection : public IConnection {
+	///
+	/// Lifetime: the scene arguments name the connection weakly; the online scenes hold it shared for
+	/// their whole life, as their inputs refer to it.
+	class Connection : public IConnection, public std::enable_shared_from_this<Connection> {
 	public:
 		/// Most peers kept at once; a new sender past it takes the place of the longest-silent unplaying peer.
 		static constexpr std::size_t MAX_PEERS = 16;
@@ -116,7 +119,8 @@ namespace Emberlattice
 		/// Arguments of "server_char_select" and "client_char_select".
 		class CharSelectArguments : public SceneArguments {
 		public:
-			Connection *connection = nullptr;
+			/// The connection that asked for the switch; empty when no shared pointer holds it.
+			std::weak_ptr<Connection> connection;
 			/// The match just played; all zero unless restore is set.
 			GameStartParams startParams;
 			/// Entered again after a match: the previous choices stay.
@@ -126,7 +130,8 @@ namespace Emberlattice
 		/// Arguments of "server_in_game" and "client_in_game".
 		class InGameArguments : public SceneArguments {
 		public:
-			Connection *connection = nullptr;
+			/// The connection that asked for the switch; empty when no shared pointer holds it.
+			std::weak_ptr<Connection> connection;
 			GameStartParams startParams;
 			/// The online character select shown at the switch; alive until the match scene is built.
 			IScene *currentScene = nullptr;

@@ -264,7 +264,7 @@ namespace
 		EXPECT_EQ(bench.peer.replies(), std::vector<Reply>{only(OPCODE_INIT_SUCCESS)});
 		ASSERT_EQ(bench.side->switchNames(), std::vector<std::string>{"server_char_select"});
 		EXPECT_FALSE(bench.side->switches[0].as<Connection::CharSelectArguments>()->restore);
-		EXPECT_EQ(bench.side->switches[0].as<Connection::CharSelectArguments>()->connection, bench.side.get());
+		EXPECT_EQ(bench.side->switches[0].as<Connection::CharSelectArguments>()->connection.lock(), bench.side);
 		EXPECT_EQ(bench.side->currentMenu(), 3U);
 		EXPECT_EQ(bench.side->getNames(), (std::pair<std::string, std::string>{"host", "alice"}));
 

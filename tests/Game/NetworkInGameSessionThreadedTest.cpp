@@ -583,5 +583,7 @@ TEST_F(NetworkInGameThreaded, HostAndClientMeetPickPlayAndComeBackWithTheSameMat
 
 	EXPECT_GT(containing("Rolled back "), 0);
 	EXPECT_EQ(containing("Saving frame "), 0);
+	// The late and repeated packets of the join, the match and the way back are no errors.
+	EXPECT_EQ(containing("[ERROR]"), 0);
 	EXPECT_FALSE(std::filesystem::exists("frames"));
 }

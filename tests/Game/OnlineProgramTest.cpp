@@ -97,6 +97,19 @@ namespace
 		return lines;
 	}
 
+	/// The "[ERROR]" lines of a log.
+	std::vector<std::string> errorLines(const std::string &log)
+	{
+		std::vector<std::string> lines;
+		std::istringstream stream(log);
+		std::string line;
+
+		while (std::getline(stream, line))
+			if (line.find("[ERROR]") != std::string::npos)
+				lines.push_back(line);
+		return lines;
+	}
+
 	/// Lines of a log holding both texts.
 	size_t countLines(const std::string &log, const std::string &first, const std::string &second)
 	{
@@ -204,6 +217,9 @@ TEST_F(OnlineProgramTest, HostAndClientMeetPlayAMatchAndBothReturnToTheSelectWit
 	EXPECT_EQ(desyncLines(clientLog), std::vector<std::string>{}) << clientLog;
 	EXPECT_EQ(hostLog.find("[FATAL]"), std::string::npos) << hostLog;
 	EXPECT_EQ(clientLog.find("[FATAL]"), std::string::npos) << clientLog;
+	// The late and repeated packets of a healthy session are no errors.
+	EXPECT_EQ(errorLines(hostLog), std::vector<std::string>{}) << "host";
+	EXPECT_EQ(errorLines(clientLog), std::vector<std::string>{}) << "client";
 
 	// Both played the same match to its end: the host's attacks took both rounds from the idle client.
 	// (The images differ in the frames each side ran on between the end and the switch.)

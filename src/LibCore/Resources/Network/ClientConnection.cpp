@@ -119,7 +119,7 @@ namespace Emberlattice
 		if (size != sizeof(PacketDelayUpdate))
 			return this->_sendError(remote, ERROR_SIZE_MISMATCH, OPCODE_DELAY_UPDATE, size);
 		if (packet.delay > MAX_DELAY) {
-			if (game)
+			if (game && this->_peerLine(remote, Logger::Level::Warn))
 				game->logger.warn("Ignoring an input delay of " + std::to_string(packet.delay) + " frames");
 			return;
 		}

@@ -21,6 +21,8 @@
 #include "LibCore/Resources/Network/NetworkException.hpp"
 #include "LibCore/Resources/Network/Packet.hpp"
 #include "LibCore/Resources/Network/PacketReader.hpp"
+#include "LibCore/Resources/Network/RateLimit.hpp"
+#include "LibCore/Logger.hpp"
 #include "LibCore/Inputs/InputStruct.hpp"
 #include "LibCore/Resources/SceneArguments.hpp"
 
@@ -47,6 +49,9 @@ namespace Emberlattice
 		static constexpr std::size_t MAX_PEERS = 16;
 		/// ERROR replies allowed per peer and second, so a spoofed sender cannot turn us into an amplifier.
 		static constexpr unsigned MAX_ERRORS_PER_SECOND = 20;
+		/// Log lines a peer's datagrams may cause per second (received and answered packets, the errors
+		/// they show); past it the lines are counted, and the count is written once the second is over.
+		static constexpr unsigned MAX_LOG_LINES_PER_SECOND = 20;
 		/// Datagrams handled per update at most; the rest waits for the next frame.
 		static constexpr unsigned MAX_DATAGRAMS_PER_UPDATE = 256;
 		/// Largest input delay in frames either side accepts.
@@ -99,9 +104,11 @@ namespace Emberlattice
 			std::list<std::pair<unsigned, sf::Clock>> pingsSent;
 			/// Restarted by every datagram of the peer.
 			PeerClock lastMessage;
-			/// ERROR replies sent in the current one-second window, and where that window began.
-			unsigned errorsSent = 0;
-			sf::Time errorWindowStart;
+			/// The ERROR replies sent to the peer, and the log lines its datagrams cause.
+			RateLimit errorReplies;
+			RateLimit logLines;
+			/// The highest level among the lines left out since the last count of them.
+			Logger::Level leftOutLevel = Logger::Level::Debug;
 
 			Remote(Connection &connection, const sf::IpAddress &ip, unsigned short port);
 			/// Sends a QUIT unless the peer is closed.
@@ -177,6 +184,7 @@ namespace Emberlattice
 
 	public:
 		std::function<void (Remote &)> onDisconnect;
+		/// An ERROR packet from the peer, within the peer's log line budget (its users log it).
 		std::function<void (Remote &, const PacketError &)> onError;
 		std::function<void (Remote &, unsigned)> onInput;
 		std::function<void (Remote &, unsigned, long long)> onTimeSync;
@@ -270,6 +278,11 @@ namespace Emberlattice
 		void _send(Remote &remote, const void *packet, uint32_t size);
 		/// Sends ERROR {code, opcode, size} unless the peer used up its ERROR budget of this second.
 		void _sendError(Remote &remote, unsigned code, Opcode opcode, size_t size);
+		/// Whether a line of the level that the peer's datagram causes may be written now (main thread); first
+		/// writes the count of the peer's lines left out in the seconds that are over.
+		bool _peerLine(Remote &remote, Logger::Level level);
+		/// Writes "<count> more lines left out" for the peer, at the highest level left out, when count is not 0.
+		void _reportLeftOut(Remote &remote, unsigned count);
 		/// Sends to the opponent; nothing while there is none.
 		void _sendToOpponent(const void *packet, uint32_t size);
 		/// What destruction does first: waits for the running waitForOpponent calls, then drops every peer

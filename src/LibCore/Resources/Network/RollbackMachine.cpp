@@ -249,7 +249,8 @@ namespace Emberlattice
 		unsigned newest = BattleManager::getFrame(this->_savedData.back().data);
 
 		if (local < oldest) {
-			game->logger.error(std::to_string(local) + " < " + std::to_string(oldest));
+			// A new game's first inputs reach the old match before it goes: expected, so no error.
+			game->logger.debug(std::to_string(local) + " < " + std::to_string(oldest));
 			return;
 		}
 		if (local > newest) {

@@ -190,6 +190,10 @@ namespace Emberlattice
 
 			return this->_send(remote, &success, sizeof(success));
 		}
+		// One of our OLLEHs to the player's repeated HELLOs came after it was in: refusing it is what the
+		// player should do, so nothing failed (the received line shows it).
+		if (&remote == this->_opponent && packet.code == ERROR_UNEXPECTED_OPCODE && packet.faultingOpcode == OPCODE_OLLEH)
+			return;
 		Connection::_handlePacket(remote, packet, size);
 	}
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include "Game/NetworkInGame.hpp"
 #include "Game/LobbyPeerText.hpp"
 #include "Game/NetworkCharacterSelect.hpp"
@@ -127,6 +128,10 @@ namespace Emberlattice
 
 	NetworkInGame::~NetworkInGame()
 	{
+		// Both sides agree on the confirmed frames only: the replay holds them, up to the end once confirmed.
+		if (game->battleMgr)
+			this->_rollback.rewindToConfirmed();
+		this->saveReplay();
 		if (this->_connection)
 			this->_connection->wrapDesyncCallback([](Connection::DesyncCallback) { return Connection::DesyncCallback{}; });
 	}
@@ -205,11 +210,21 @@ namespace Emberlattice
 			return;
 		}
 		game->soundMgr.play(BASICSOUND_MENU_CANCEL);
-		this->_onGameEnd();
+		this->_leave();
 	}
 
 	void ServerInGame::_onGameEnd()
 	{
+		bool clientConfirmed = this->_connection && this->_connection->getPeerCheckedFrame() >= this->_rollback.getEndFrame();
+
+		if (clientConfirmed || ++this->_endWait >= END_WAIT)
+			this->_leave();
+	}
+
+	void ServerInGame::_leave()
+	{
+		if (std::exchange(this->_left, true))
+			return;
 		if (auto *server = dynamic_cast<ServerConnection *>(this->_connection.get()))
 			server->switchToChrLoadingScreen();
 	}

@@ -533,6 +533,10 @@ namespace Emberlattice
 		unsigned theirs = packet.stateChecksum;
 		auto it = this->_checksums.find(frame);
 
+		// A late report of the match just left would speak for the next one.
+		if (this->_currentMenu == 2 || this->_currentMenu == 4)
+			this->_peerCheckedFrame = std::max(this->_peerCheckedFrame, frame);
+
 		if (it == this->_checksums.end() || it->second == theirs)
 			return;
 
@@ -715,7 +719,13 @@ namespace Emberlattice
 		this->_expectedDiffFrame = 0;
 		this->_checksums.clear();
 		this->_desyncFrames.clear();
+		this->_peerCheckedFrame = 0;
 		this->_flushRemoteInputs();
+	}
+
+	unsigned Connection::getPeerCheckedFrame() const
+	{
+		return this->_peerCheckedFrame;
 	}
 
 	void Connection::updateDelay(unsigned delay)

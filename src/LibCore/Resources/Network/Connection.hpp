@@ -210,6 +210,8 @@ namespace Emberlattice
 		unsigned _nextDiffFrame = 0;
 		/// Frames onDesync was called for in this game.
 		std::set<unsigned> _desyncFrames;
+		/// The newest frame of this match whose checksum the opponent reported.
+		unsigned _peerCheckedFrame = 0;
 		/// Host: number of the last DELAY_UPDATE sent. Client: number of the last one applied.
 		unsigned _delayUpdateId = 0;
 		/// Client: datagrams from a sender that is not already a peer are dropped unanswered.
@@ -299,6 +301,9 @@ namespace Emberlattice
 		void timeSync(long long diff, unsigned frame);
 		/// Records this side's checksum of a frame and sends it to the opponent.
 		void reportChecksum(unsigned checksum, unsigned frame);
+		/// The newest frame whose checksum the opponent reported while this side was in the match of this
+		/// game (0 before any): the peer has confirmed every frame before it.
+		unsigned getPeerCheckedFrame() const;
 		/// Starts a new game: new game id, empty queues, frame numbers at 0, no checksums,
 		/// and every registered remote input emptied.
 		void nextGame();

@@ -245,13 +245,13 @@ namespace Emberlattice
 
 	void ServerCharacterSelect::consumeEvent(const sf::Event &event)
 	{
-		if (auto &connection = this->_connection; event.type == sf::Event::KeyPressed) {
-			unsigned delay = connection->getCurrentDelay();
+		if (event.type == sf::Event::KeyPressed) {
+			unsigned delay = this->_connection->getCurrentDelay();
 
 			if (event.key.code == sf::Keyboard::B && delay > 0)
-				connection->updateDelay(delay - 1);
+				this->_connection->updateDelay(delay - 1);
 			else if (event.key.code == sf::Keyboard::N && delay < Connection::MAX_DELAY)
-				connection->updateDelay(delay + 1);
+				this->_connection->updateDelay(delay + 1);
 		}
 		CharacterSelect::consumeEvent(event);
 	}

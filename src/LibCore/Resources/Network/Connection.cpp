@@ -45,6 +45,14 @@ namespace Emberlattice
 		// threads (the loading thread's sends) never handle one.
 		thread_local const Connection::Remote *handling = nullptr;
 
+		// Marks the peer handled for a scope, however it is left.
+		struct HandlingScope {
+			explicit HandlingScope(const Connection::Remote &peer) { handling = &peer; }
+			~HandlingScope() { handling = nullptr; }
+			HandlingScope(const HandlingScope &) = delete;
+			HandlingScope &operator=(const HandlingScope &) = delete;
+		};
+
 		// The oldest entries of a queue that fit one datagram.
 		template<typename Entry>
 		std::list<Entry> oldest(const std::list<Entry> &queue, std::size_t count)
@@ -288,13 +296,12 @@ namespace Emberlattice
 			try {
 				Packet head{static_cast<Opcode>(buffer[0])};
 
+				HandlingScope scope{*peer};
+
 				this->_datagram = {buffer, received};
-				handling = peer;
 				this->_handlePacket(*peer, head, received);
-				handling = nullptr;
 				this->_datagram = {};
 			} catch (ErrorPacketException &e) {
-				handling = nullptr;
 				this->_datagram = {};
 				if (game && this->_peerLine(*peer, Logger::Level::Error))
 					game->logger.error(peerText("[<", peer->ip, peer->port) + "Peer responded with " + e.packet.toString());

@@ -69,7 +69,10 @@ namespace Emberlattice
 
 	NetworkCharacterSelect::~NetworkCharacterSelect()
 	{
-		// The queues hold the real inputs: release them first, then the real inputs, as declared.
+		// The queues hold the real inputs: release them first (the base's copies too), then the real inputs,
+		// while the connection they refer to is still held.
+		this->_leftInput.reset();
+		this->_rightInput.reset();
 		this->_remoteInput.reset();
 		this->_localInput.reset();
 		this->_remoteRealInput.reset();

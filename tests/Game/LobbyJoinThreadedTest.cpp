@@ -118,10 +118,11 @@ TEST_F(LobbyJoinThreadedTest, APlayerReachesTheSelectWhileOtherPortsOfItsAddress
 		this->steps(60);
 		this->host();
 
-		auto server = std::dynamic_pointer_cast<ServerConnection>(game->connection);
+		// Held weakly, as the game holds it: only the lobby and the scenes keep it alive.
+		std::weak_ptr<Connection> hosted = game->connection;
 
-		ASSERT_TRUE(server);
-		server->setTimeSource(this->clock.source());
+		ASSERT_TRUE(std::dynamic_pointer_cast<ServerConnection>(game->connection));
+		game->connection->setTimeSource(this->clock.source());
 
 		Others others;
 		auto port = this->hostedPort();
@@ -141,14 +142,14 @@ TEST_F(LobbyJoinThreadedTest, APlayerReachesTheSelectWhileOtherPortsOfItsAddress
 			this->player.send(NetTest::bytesOf(PacketMenuSwitch{1, 1}), port);
 			return dynamic_cast<ServerCharacterSelect *>(game->sceneMgr.getCurrentScene().second) != nullptr;
 		}));
-		EXPECT_EQ(game->connection, server) << "the host goes on";
-		EXPECT_FALSE(server->isTerminated());
+		ASSERT_TRUE(game->connection) << "the host goes on";
+		EXPECT_EQ(game->connection, hosted.lock());
+		EXPECT_FALSE(game->connection->isTerminated());
 		EXPECT_FALSE(this->playerGot(OPCODE_QUIT));
 		EXPECT_EQ(this->title->peer(), "127.0.0.1");
 
 		// The select goes, with the connection it holds.
-		server->terminate();
-		server.reset();
+		game->connection->terminate();
 		game->connection.reset();
 		game->sceneMgr.switchScene("shown_before");
 		ASSERT_TRUE(this->frameUntil([] { return game->sceneMgr.getCurrentScene().first == "shown_before"; }));

@@ -13,6 +13,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "InGameFixture.hpp"
+#include "LowHpAssets.hpp"
 #include "Game/NetworkCharacterSelect.hpp"
 #include "Game/NetworkInGame.hpp"
 #include "Game/Replay/ReplayFile.hpp"
@@ -583,5 +584,63 @@ TEST_F(NetworkInGameThreaded, HostAndClientMeetPickPlayAndComeBackWithTheSameMat
 
 	EXPECT_GT(containing("Rolled back "), 0);
 	EXPECT_EQ(containing("Saving frame "), 0);
+	// The late and repeated packets of the join, the match and the way back are no errors.
+	EXPECT_EQ(containing("[ERROR]"), 0);
 	EXPECT_FALSE(std::filesystem::exists("frames"));
+}
+
+TEST_F(NetworkInGameThreaded, AMatchPlayedToItsEndLeavesTheSameReplayOnBothSides)
+{
+	// Fighters of few hit points, so that the fight ends the match.
+	std::filesystem::remove(this->context.dir.path() / "assets");
+	TestUtils::layAssetsWithHp(this->context.dir.path(), 1000);
+
+	auto hostMachine = std::make_unique<Machine>(true, this->context.dir.path());
+	auto clientMachine = std::make_unique<Machine>(false, this->context.dir.path());
+	auto &host = *hostMachine;
+	auto &client = *clientMachine;
+	auto inMatch = [](Machine &m) { return dynamic_cast<NetworkInGame *>(m.scene.get()) != nullptr; };
+	auto hostFight = fight(41);
+	auto clientFight = fight(42);
+
+	client.connectTo(host.connection().getLocalPort());
+	// The host confirms its fighter and the stage at once; in the match both sides fight to the end.
+	host.keys = [&](Machine &m, unsigned frame) -> Keys {
+		if (inMatch(m))
+			return towardOpponent(hostFight, frame, true);
+		return m.record.entered.size() == 1 && (frame == 14 || frame == 40) ? keys({INPUT_N}) : Keys{};
+	};
+	client.keys = [&](Machine &m, unsigned frame) -> Keys {
+		return inMatch(m) ? towardOpponent(clientFight, frame, false) : Keys{};
+	};
+
+	auto backInSelect = [](Machine &m) { return m.record.entered.size() >= 3 && !dynamic_cast<NetworkInGame *>(m.scene.get()); };
+	// The client misses frames now and then, the host others: the sides guess each other's inputs.
+	auto skip = [](Machine &m, unsigned round) {
+		return dynamic_cast<NetworkInGame *>(m.scene.get()) && round % (m.host ? 11 : 7) == 0;
+	};
+
+	ASSERT_TRUE(play({&host, &client}, [&] { return backInSelect(host) && backInSelect(client); }, skip))
+		<< "host: " << testing::PrintToString(host.record.entered) << testing::PrintToString(host.record.failures)
+		<< "; client: " << testing::PrintToString(client.record.entered) << testing::PrintToString(client.record.failures);
+	EXPECT_EQ(host.record.entered, (std::vector<std::string>{"server_char_select", "server_in_game", "server_char_select"}));
+	EXPECT_TRUE(host.record.leftHurt || host.record.rightHurt) << "nobody was hit";
+	EXPECT_GT(host.record.predictedTicks, 0u);
+
+	// The match's frames, inputs and length, byte for byte the same on both sides.
+	std::vector<std::string> files;
+
+	for (auto *m : {&host, &client}) {
+		auto written = m->replays();
+
+		ASSERT_EQ(written.size(), 1u) << (m->host ? "host" : "client");
+		files.push_back(TestUtils::readFile(written[0].string()));
+	}
+
+	auto read = readReplay(files[0], ReplaySizes{std::vector<size_t>(8, 8), std::vector<size_t>(8, 8)});
+
+	ASSERT_TRUE(read.replay) << read.code;
+	EXPECT_GT(read.replay->frameCount, 300u);
+	EXPECT_EQ(files[0].size(), files[1].size());
+	EXPECT_TRUE(files[0] == files[1]) << "the replays differ";
 }

@@ -59,8 +59,8 @@ namespace
 		return true;
 	}
 
-	/// The one replay a run wrote below "replays", decoded.
-	std::optional<Emberlattice::Replay> onlyReplay(const ProgramRun &run)
+	/// The bytes of the one replay a run wrote below "replays"; empty, with a failure, unless there is one.
+	std::string onlyReplayFile(const ProgramRun &run)
 	{
 		std::vector<fs::path> files;
 		auto folder = run.dir.path() / "replays";
@@ -71,15 +71,21 @@ namespace
 					files.push_back(entry.path());
 		EXPECT_EQ(files.size(), 1U) << run.dir.path();
 		if (files.size() != 1)
-			return std::nullopt;
+			return {};
 
 		std::ifstream stream(files[0], std::ios::binary);
-		std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+
+		return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+	}
+
+	/// A replay file decoded.
+	std::optional<Emberlattice::Replay> decodedReplay(const std::string &bytes)
+	{
 		// Bounds wide enough for any roster here: the test compares the fields, the game checks them.
 		Emberlattice::ReplaySizes sizes{std::vector<size_t>(64, 64), std::vector<size_t>(64, 64)};
 		auto result = Emberlattice::readReplay(bytes, sizes);
 
-		EXPECT_EQ(result.code, "") << files[0];
+		EXPECT_EQ(result.code, "");
 		return result.replay;
 	}
 
@@ -93,6 +99,19 @@ namespace
 		while (std::getline(stream, line))
 			if (line.find("DESYNC_DETECTED") != std::string::npos || line.find("Saving frame") != std::string::npos ||
 				line.find("Invalid checksum") != std::string::npos)
+				lines.push_back(line);
+		return lines;
+	}
+
+	/// The "[ERROR]" lines of a log.
+	std::vector<std::string> errorLines(const std::string &log)
+	{
+		std::vector<std::string> lines;
+		std::istringstream stream(log);
+		std::string line;
+
+		while (std::getline(stream, line))
+			if (line.find("[ERROR]") != std::string::npos)
 				lines.push_back(line);
 		return lines;
 	}
@@ -204,6 +223,9 @@ TEST_F(OnlineProgramTest, HostAndClientMeetPlayAMatchAndBothReturnToTheSelectWit
 	EXPECT_EQ(desyncLines(clientLog), std::vector<std::string>{}) << clientLog;
 	EXPECT_EQ(hostLog.find("[FATAL]"), std::string::npos) << hostLog;
 	EXPECT_EQ(clientLog.find("[FATAL]"), std::string::npos) << clientLog;
+	// The late and repeated packets of a healthy session are no errors.
+	EXPECT_EQ(errorLines(hostLog), std::vector<std::string>{}) << "host";
+	EXPECT_EQ(errorLines(clientLog), std::vector<std::string>{}) << "client";
 
 	// Both played the same match to its end: the host's attacks took both rounds from the idle client.
 	// (The images differ in the frames each side ran on between the end and the switch.)
@@ -218,10 +240,17 @@ TEST_F(OnlineProgramTest, HostAndClientMeetPlayAMatchAndBothReturnToTheSelectWit
 		EXPECT_EQ(header.ended, 1);
 	}
 
-	auto hostReplay = onlyReplay(this->host);
-	auto clientReplay = onlyReplay(this->client);
+	auto hostFile = onlyReplayFile(this->host);
+	auto clientFile = onlyReplayFile(this->client);
+	auto hostReplay = decodedReplay(hostFile);
+	auto clientReplay = decodedReplay(clientFile);
 
 	ASSERT_TRUE(hostReplay && clientReplay);
+	// The whole match on both sides, input for input: the confirmed frames up to its end.
+	EXPECT_EQ(hostReplay->frameCount, clientReplay->frameCount);
+	EXPECT_EQ(hostReplay->left.records.size(), clientReplay->left.records.size());
+	EXPECT_EQ(hostReplay->right.records.size(), clientReplay->right.records.size());
+	EXPECT_TRUE(hostFile == clientFile) << "the replay files differ";
 	EXPECT_EQ(hostReplay->seed, clientReplay->seed);
 	EXPECT_EQ(hostReplay->stage, clientReplay->stage);
 	EXPECT_EQ(hostReplay->platforms, clientReplay->platforms);

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Battle/BattleData.hpp"
+#include "LowHpAssets.hpp"
 #include "TestUtils.hpp"
 
 namespace ProgramTest
@@ -88,23 +89,7 @@ namespace ProgramTest
 		/// become hp (copied, so that a match ends in the steps a script allows).
 		void layAssets(unsigned hp)
 		{
-			fs::path source = fs::path(EMBER_SOURCE_DIR) / "assets";
-
-			fs::create_directory(this->dir.path() / "assets");
-			for (auto &entry : fs::recursive_directory_iterator(source)) {
-				auto target = this->dir.path() / "assets" / fs::relative(entry.path(), source);
-
-				if (entry.is_directory())
-					fs::create_directories(target);
-				else if (entry.path().filename() != "chr.json")
-					fs::create_symlink(entry.path(), target);
-				else {
-					auto record = nlohmann::json::parse(std::ifstream(entry.path()));
-
-					record["hp"] = hp;
-					std::ofstream(target) << record.dump(1);
-				}
-			}
+			TestUtils::layAssetsWithHp(this->dir.path(), hp);
 		}
 
 		/// Writes the script and starts the program on it in the folder.

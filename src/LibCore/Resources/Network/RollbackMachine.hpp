@@ -62,6 +62,8 @@ namespace Emberlattice
 			sf::Clock clock;
 			InputData left;
 			InputData right;
+			/// The frame's last simulation ended the match.
+			bool ended = false;
 			size_t dataSize = 0;
 			/// Owned; BattleManager::getFrame on it gives the frame's number.
 			char *data = nullptr;
@@ -78,7 +80,8 @@ namespace Emberlattice
 		};
 
 		enum UpdateStatus {
-			/// The battle manager reported the end of the match.
+			/// The match's end is confirmed: the frame that ended it ran on both sides' real inputs. Every
+			/// later call says so too (the battle goes on past the end meanwhile).
 			GAME_OVER,
 			/// A frame was simulated and the match goes on.
 			NORMAL,
@@ -114,6 +117,13 @@ namespace Emberlattice
 		const std::pair<long long, long long> &getLastAvgTimes() const;
 		/// {left, right}: the devices the fighters had before this machine took their inputs over.
 		std::pair<std::shared_ptr<IInput>, std::shared_ptr<IInput>> getRealInputs() const;
+		/// The number of frames of the match once its end is confirmed (one past the frame that ended it),
+		/// 0 before. Its checksum goes to the peer under that number, so the peer learns the end is confirmed.
+		unsigned getEndFrame() const;
+		/// Puts the battle where both sides agree: at the confirmed end, or without one, right after the
+		/// newest confirmed frame (the frames simulated on a guessed input are dropped). A replay is written
+		/// from there; the machine is not to be updated again.
+		void rewindToConfirmed();
 
 	private:
 		int64_t _timer = 0;
@@ -132,6 +142,9 @@ namespace Emberlattice
 		std::shared_ptr<RollbackInput> inputRight;
 		/// Desync dumps written so far.
 		unsigned _dumps = 0;
+		/// The image after the frame that ended the match, once confirmed, and its frame number.
+		std::vector<char> _endImage;
+		unsigned _endFrame = 0;
 
 		friend class RollbackMachineProbe;
 
@@ -149,6 +162,8 @@ namespace Emberlattice
 		void _recordRemoteSample(int64_t sample);
 		/// The skip test of a full buffer: a side whose device waits while the oldest frame is predicted.
 		bool _mustSkip() const;
+		/// Keeps the image of a confirmed frame in __frames and sends its checksum to the peer.
+		void _reportChecksum(unsigned frame, char *data, size_t size);
 		/// Writes the image of frame kept in __frames to "frames/frames-<frame>.frame".
 		void _dumpFrame(unsigned frame);
 		static uint32_t _computeCheckSum(short *data, unsigned long long size);

@@ -67,7 +67,9 @@ TEST(Assert, MessageLayoutOfEachForm)
 
 	for (auto &c : cases) {
 		auto text = thrownText(c.fn);
-		auto expectedTail = std::string("tests/LibCore/AssertTest.cpp at line ") + TestUtils::sourceLine(__FILE__, c.needle) +
+		// Read from the source tree: __FILE__ may be relative to the build folder (a compiler cache rewrites it).
+		auto expectedTail = std::string("tests/LibCore/AssertTest.cpp at line ") +
+			TestUtils::sourceLine(std::string(EMBER_SOURCE_DIR) + "/tests/LibCore/AssertTest.cpp", c.needle) +
 			" in " + c.signature + c.suffix;
 
 		EXPECT_EQ(text.rfind(c.prefix, 0), 0U) << text;

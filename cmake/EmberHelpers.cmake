@@ -12,6 +12,8 @@ endfunction()
 # and hand the address over through the clipboard, so they hold both locks.
 # The time-outs only catch a hang: they leave a busy machine room, and grow with the build's slowdown
 # (EMBER_BUILD_SLOWDOWN), as the tests' own hang bounds do.
+# With EMBER_TESTS_THREADED_ONLY (the ThreadSanitizer run) a program is built from the files that name a
+# threading suite only, and none from a folder without one.
 function(ember_add_test_suite name dir)
     # Matches played in real time and long soaks: started first, so they overlap the many short tests.
     set(_slow "*Chaos*:*OnlineDesync*:*OnlineSession*:*SyncTestSoak*:*ProgramTest*:SyncTest.*:CharacterStartTest.*")
@@ -19,7 +21,25 @@ function(ember_add_test_suite name dir)
     math(EXPR _long "300 * ${EMBER_BUILD_SLOWDOWN}")
     math(EXPR _listing "60 * ${EMBER_BUILD_SLOWDOWN}")
     ember_glob_sources(_srcs ${dir})
+    if(EMBER_TESTS_THREADED_ONLY)
+        set(_threaded "")
+        foreach(_src ${_srcs})
+            # The choice is made again whenever a test file changes.
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_src})
+            file(STRINGS ${_src} _named REGEX "Threaded" LIMIT_COUNT 1)
+            if(_named)
+                list(APPEND _threaded ${_src})
+            endif()
+        endforeach()
+        set(_srcs ${_threaded})
+        if(NOT _srcs)
+            return()
+        endif()
+    endif()
     add_executable(${name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+    # Not position-independent: a sanitizer build's test program holds millions of relocations, which
+    # a position-independent program applies at every start, that is for every test.
+    target_link_options(${name} PRIVATE -no-pie)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock Threads::Threads ${CMAKE_DL_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE EMBER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" EMBER_BUILD_SLOWDOWN=${EMBER_BUILD_SLOWDOWN})

@@ -32,9 +32,10 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     run_ctest build-asan --repeat until-pass:2
 
 echo "== ThreadSanitizer (threading tests) =="
-# Only the test programs that hold threading suites are built here.
+# Only the test programs that hold threading suites are built here, from the files that hold them.
 EMBER_TARGETS="LibCoreTests GameTests" \
-    ./scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBER_SANITIZE=thread -DEMBER_BUILD_BENCH=OFF -DEMBER_WERROR=ON
+    ./scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBER_SANITIZE=thread -DEMBER_BUILD_BENCH=OFF -DEMBER_WERROR=ON \
+    -DEMBER_TESTS_THREADED_ONLY=ON
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \
     run_ctest build-tsan -L threading --no-tests=ignore
 

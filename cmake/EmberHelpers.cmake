@@ -37,6 +37,9 @@ function(ember_add_test_suite name dir)
         endif()
     endif()
     add_executable(${name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+    # The code under test is built as the programs are; the test files' own code gains little from -O2,
+    # which takes a fifth longer to compile than -O1.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
     # Not position-independent: a sanitizer build's test program holds millions of relocations, which
     # a position-independent program applies at every start, that is for every test.
     target_link_options(${name} PRIVATE -no-pie)

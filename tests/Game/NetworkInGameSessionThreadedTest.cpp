@@ -20,6 +20,7 @@
 #include "LibCore/Inputs/DelayInput.hpp"
 #include "../LibCore/Inputs/ScriptedInput.hpp"
 #include "../LibCore/Resources/Network/OnlineFixture.hpp"
+#include "HangBound.hpp"
 
 namespace
 {
@@ -161,12 +162,12 @@ namespace
 			delete this->built;
 		}
 
-		/// Until the factory waits for the peer or ends; false past the time limit.
+		/// Until the factory waits for the peer or ends; false past the hang bound.
 		bool awaitBuilt()
 		{
 			std::unique_lock<std::mutex> lock(this->mutex);
 
-			return this->changed.wait_for(lock, std::chrono::seconds(60), [this] { return this->waiting || this->done; });
+			return this->changed.wait_for(lock, TestUtils::hangBound(std::chrono::seconds(60)), [this] { return this->waiting || this->done; });
 		}
 
 		bool finished()
@@ -448,11 +449,11 @@ namespace
 		}
 
 		/// Rounds of one frame each for every machine but those skipped this round, as fast as they go,
-		/// until done or two minutes have passed (a loading scene waits in real time).
+		/// until done or a hang bound of two minutes has passed (a loading scene waits in real time).
 		static bool play(const std::vector<Machine *> &machines, const std::function<bool ()> &done,
 			const std::function<bool (Machine &, unsigned)> &skip = {})
 		{
-			auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+			auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::minutes(2));
 
 			for (unsigned round = 0; !done() && std::chrono::steady_clock::now() < deadline; round++)
 				for (auto *machine : machines) {

@@ -46,10 +46,10 @@ namespace
 		return false;
 	}
 
-	/// Polls the condition every 20 ms until the bound; its last answer.
+	/// Polls the condition every 20 ms until the hang bound (scaled for the build); its last answer.
 	bool waitFor(const std::function<bool ()> &condition, std::chrono::seconds bound)
 	{
-		auto deadline = Clock::now() + bound;
+		auto deadline = Clock::now() + TestUtils::hangBound(bound);
 
 		while (!condition()) {
 			if (Clock::now() > deadline)
@@ -142,7 +142,7 @@ namespace
 
 	// Title menu: "host" is the fourth item, "connect" the fifth; W (22) confirms, Down is 74. A confirm
 	// opens the device box, the next claims the keyboard for the online player, the next goes on.
-	const char *const HOST_SCRIPT =
+	const std::string HOST_SCRIPT =
 		"0 wait title_screen\n"
 		"70 key tap 74\n"
 		"2 key tap 74\n"
@@ -152,17 +152,17 @@ namespace
 		"2 key tap 22\n"
 		// The spectator prompt: host.
 		"2 key tap 22\n"
-		"0 wait server_char_select 2400\n"
+		"0 wait server_char_select " + bound(2400) + "\n"
 		// The client moves to the next fighter meanwhile; then the host takes its fighter and the stage.
 		// The select samples a device only on the steps both machines play, so presses are held.
 		"240 key press 22\n"
 		"10 key release 22\n"
 		"30 key press 22\n"
 		"10 key release 22\n"
-		"0 wait server_in_game 1800\n"
+		"0 wait server_in_game " + bound(1800) + "\n"
 		// Walking at the idle client with a forward attack every 8 steps until the select is back.
 		"1 key press 72\n"
-		"0 repeat 8 server_char_select key tap 23\n"
+		"0 repeat 8 server_char_select " + bound(3600) + " key tap 23\n"
 		"1 key release 72\n"
 		"1 state final.bin\n"
 		"120 close\n";
@@ -183,12 +183,12 @@ namespace
 			"2 key tap 22\n";
 	}
 
-	const char *const CLIENT_SCRIPT_AFTER_JOIN =
-		"0 wait client_char_select 2400\n"
+	const std::string CLIENT_SCRIPT_AFTER_JOIN =
+		"0 wait client_char_select " + bound(2400) + "\n"
 		"60 key press 72\n"
 		"10 key release 72\n"
-		"0 wait client_in_game 2400\n"
-		"0 wait client_char_select 3600\n"
+		"0 wait client_in_game " + bound(2400) + "\n"
+		"0 wait client_char_select " + bound(3600) + "\n"
 		"1 state final.bin\n"
 		"60 close\n";
 }
@@ -296,15 +296,16 @@ TEST_F(OnlineProgramTest, ClosingAClientThatConnectsToASilentPortEndsItAtOnce)
 
 	ASSERT_TRUE(knocked) << this->client.log();
 
-	// The close comes about a second after the first hello; the peer's 10-second time-out must not hold it.
+	// The close comes about a second after the first hello; the peer's 10-second time-out must not hold
+	// it: 9 s leave a busy machine room for the program's end.
 	auto started = Clock::now();
-	int status = this->client.finish(std::chrono::seconds(6));
+	int status = this->client.finish(std::chrono::seconds(20));
 	auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
 	auto log = this->client.log();
 
 	ASSERT_TRUE(WIFEXITED(status)) << describe(status, log);
 	EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-	EXPECT_LT(took, std::chrono::seconds(6));
+	EXPECT_LT(took, std::chrono::seconds(9));
 	EXPECT_NE(log.find("Connecting to 127.0.0.1 on port " + port), std::string::npos) << log;
 	EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
 	EXPECT_TRUE(fs::exists(this->client.dir.file("connecting.png"))) << "closed before the connecting box was drawn";

@@ -52,7 +52,7 @@ TEST_F(ReplayProgramTest, AVersusMatchPlayedBackFromTheReplaysEntryEndsInTheSame
 		// The first fighter and stage.
 		"60 key tap 22\n"
 		"2 key tap 22\n"
-		"0 wait in_game 1200\n"
+		"0 wait in_game " + bound(1200) + "\n"
 		+ WIN_UNTIL_SELECT +
 		// The battle manager outlives its scene: its image is the match's last state.
 		"1 state match.bin\n"
@@ -88,7 +88,7 @@ TEST_F(ReplayProgramTest, AVersusMatchPlayedBackFromTheReplaysEntryEndsInTheSame
 		"70 key tap 74\n"
 		"2 key tap 74\n"
 		"2 key tap 22\n"
-		"0 wait replay_in_game 1200\n"
+		"0 wait replay_in_game " + bound(1200) + "\n"
 		// The playback is still the scene shown, paused at the match end: it plays no further frame.
 		+ std::to_string(recordedFrames + PLAYBACK_MARGIN) + " wait replay_in_game 1\n"
 		"0 state replay.bin\n"

@@ -12,6 +12,7 @@
 #include "LibCore/Inputs/KeyboardInput.hpp"
 #include "LibCore/Resources/Network/Connection.hpp"
 #include "TitleFixture.hpp"
+#include "HangBound.hpp"
 
 using namespace Emberlattice;
 
@@ -244,10 +245,10 @@ namespace
 		std::string sceneName;
 	};
 
-	/// Updates the scene manager until the named scene is current, for at most ten seconds.
+	/// Updates the scene manager until the named scene is current, within a hang bound.
 	void reach(const std::string &name)
 	{
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::seconds(10));
 
 		while (std::chrono::steady_clock::now() < deadline) {
 			auto current = game->sceneMgr.getCurrentScene();
@@ -321,7 +322,7 @@ TEST_F(TitleScreenTest, LocalModesHandTheSelectSceneTheirArguments)
 
 		std::unique_lock<std::mutex> guard(handed.lock);
 
-		ASSERT_TRUE(handed.built.wait_for(guard, std::chrono::seconds(10), [&handed] { return handed.done; }));
+		ASSERT_TRUE(handed.built.wait_for(guard, TestUtils::hangBound(std::chrono::seconds(10)), [&handed] { return handed.done; }));
 		EXPECT_EQ(handed.left, game->p1Inputs.first);
 		EXPECT_EQ(handed.right, game->p2Inputs.second);
 		EXPECT_EQ(handed.numbers, (std::vector<int>{0, 0, 0, 1, 0, 0}));

@@ -67,8 +67,10 @@ TEST(Assert, MessageLayoutOfEachForm)
 
 	for (auto &c : cases) {
 		auto text = thrownText(c.fn);
-		// The path from the repository root, whatever folder the tree was built in.
-		EXPECT_EQ(text, c.prefix + "tests/LibCore/AssertTest.cpp at line " + TestUtils::sourceLine("tests/LibCore/AssertTest.cpp", c.needle) +
+		// The path from the repository root, whatever folder the tree was built in; the line is read from
+		// the source tree.
+		EXPECT_EQ(text, c.prefix + "tests/LibCore/AssertTest.cpp at line " +
+			TestUtils::sourceLine(std::string(EMBER_SOURCE_DIR) + "/tests/LibCore/AssertTest.cpp", c.needle) +
 			" in " + c.signature + c.suffix);
 	}
 }

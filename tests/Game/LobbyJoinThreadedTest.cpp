@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -6,9 +7,10 @@
 #include <gtest/gtest.h>
 #include "Game/NetworkCharacterSelect.hpp"
 #include "LibCore/Resources/Network/ServerConnection.hpp"
+#include "HangBound.hpp"
 #include "LobbyFixture.hpp"
-#include "../LibCore/Resources/Network/NetTestTools.hpp"
-#include "../LibCore/Resources/Network/UdpPeer.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
+#include "LibCore/Resources/Network/UdpPeer.hpp"
 
 using namespace Emberlattice;
 
@@ -60,11 +62,11 @@ namespace
 
 		bool frameUntil(const std::function<bool ()> &condition)
 		{
-			sf::Clock wall;
+			auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::seconds(60));
 
 			while (!condition()) {
 				// Only catches a hang: the select loads the demo roster.
-				if (wall.getElapsedTime() > sf::seconds(60))
+				if (std::chrono::steady_clock::now() > deadline)
 					return false;
 				this->frame();
 			}

@@ -9,7 +9,7 @@
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/Resources/Network/PacketInput.hpp"
-#include "../LibCore/Resources/Network/NetTestTools.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
 
 using namespace SelectTest;
 using NetTest::HostProbe;

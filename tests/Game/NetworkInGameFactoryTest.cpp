@@ -17,7 +17,7 @@
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Network/ClientConnection.hpp"
 #include "LibCore/Resources/Network/ServerConnection.hpp"
-#include "../LibCore/Resources/Network/NetTestTools.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
 
 using namespace Emberlattice;
 using InGameTest::PadInput;

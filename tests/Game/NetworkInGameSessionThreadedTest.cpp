@@ -18,8 +18,8 @@
 #include "Game/NetworkInGame.hpp"
 #include "Game/Replay/ReplayFile.hpp"
 #include "LibCore/Inputs/DelayInput.hpp"
-#include "../LibCore/Inputs/ScriptedInput.hpp"
-#include "../LibCore/Resources/Network/OnlineFixture.hpp"
+#include "LibCore/Inputs/ScriptedInput.hpp"
+#include "LibCore/Resources/Network/OnlineFixture.hpp"
 #include "HangBound.hpp"
 
 namespace

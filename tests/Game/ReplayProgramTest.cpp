@@ -127,7 +127,7 @@ TEST_F(ReplayProgramTest, AKeyReleasedAfterTheMatchWasLeftSwallowsNoPressInTheRe
 		VERSUS_TO_SELECT +
 		"60 key tap 22\n"
 		"2 key tap 22\n"
-		"0 wait in_game 1200\n"
+		"0 wait in_game " + bound(1200) + "\n"
 		// The pause menu's last entry, "Return to title screen", confirmed with W held until the title
 		// screen shows: its release reaches the title screen only.
 		"60 key tap 60\n"
@@ -136,13 +136,13 @@ TEST_F(ReplayProgramTest, AKeyReleasedAfterTheMatchWasLeftSwallowsNoPressInTheRe
 		"2 key tap 74\n"
 		"2 key tap 74\n"
 		"2 key press 22\n"
-		"0 wait title_screen 600\n"
+		"0 wait title_screen " + bound(600) + "\n"
 		"1 key release 22\n"
 		"0 dialog idle.replay\n"
 		"70 key tap 74\n"
 		"2 key tap 74\n"
 		"2 key tap 22\n"
-		"0 wait replay_in_game 1200\n"
+		"0 wait replay_in_game " + bound(1200) + "\n"
 		// One press pauses the playback, one press of W leaves it from the same entry.
 		"30 key tap 60\n"
 		"2 key tap 74\n"
@@ -150,7 +150,7 @@ TEST_F(ReplayProgramTest, AKeyReleasedAfterTheMatchWasLeftSwallowsNoPressInTheRe
 		"2 key tap 74\n"
 		"2 key tap 74\n"
 		"2 key tap 22\n"
-		"0 wait title_screen 120\n"
+		"0 wait title_screen " + bound(600) + "\n"
 		"1 close\n"
 	);
 

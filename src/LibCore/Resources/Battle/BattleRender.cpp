@@ -1,6 +1,9 @@
 #include <SFML/Graphics/Sprite.hpp>
+#include <cstdlib>
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Battle/BattleDrawing.hpp"
+#include "LibCore/Resources/Battle/HUDCanvas.hpp"
+#include "LibCore/Resources/ScissorDraw.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/IObject.hpp"
 #include "LibCore/Resources/Game.hpp"
@@ -17,6 +20,14 @@ namespace Emberlattice
 			this->_fpsTimes.pop_front();
 		this->_fpsTimes.push_back(static_cast<int32_t>(this->_fpsClock.restart().asMicroseconds()));
 
+		// The records of a manager without fighters have nothing to show.
+		bool hasHUD = this->_leftHUDData.chr && this->_rightHUDData.chr;
+
+		// The HUD's targets are drawn before anything else: the driver finishes all the drawing queued
+		// before a target's texture is used, and none of the window's drawing is queued yet.
+		if (hasHUD)
+			this->_drawHUDTargets();
+
 		auto &screen = *game->screen;
 		auto layers = BattleDrawing::layerMap(this->_stageObjects, this->_platforms, this->_objects);
 
@@ -28,33 +39,10 @@ namespace Emberlattice
 			case BattleDrawing::Step::STAGE:
 				game->textureMgr.render(this->_stage);
 				break;
-			case BattleDrawing::Step::HUD: {
-				// The records of a manager without fighters have nothing to show.
-				if (!this->_leftHUDData.chr || !this->_rightHUDData.chr)
-					break;
-				this->_leftHUDData.render(this->_leftHUD);
-				this->_leftHUD.display();
-				this->_rightHUDData.render(this->_rightHUD);
-				this->_rightHUD.display();
-				this->_hud.clear(sf::Color::Transparent);
-
-				sf::Sprite left(this->_leftHUD.getTexture());
-				sf::Sprite right(this->_rightHUD.getTexture());
-
-				right.setPosition(1100, 0);
-				right.setScale(-1, 1);
-				this->_hud.draw(left);
-				this->_hud.draw(right);
-				this->_leftHUDData.renderNoReverse(this->_hud);
-				this->_rightHUDData.renderNoReverse(this->_hud);
-				this->_hud.display();
-
-				sf::Sprite hud(this->_hud.getTexture());
-
-				hud.setPosition(-50, -600);
-				screen.draw(hud);
+			case BattleDrawing::Step::HUD:
+				if (hasHUD)
+					this->_drawHUD();
 				break;
-			}
 			case BattleDrawing::Step::READOUTS: {
 				auto tps = BattleDrawing::speedReadout(this->_tpsTimes, "TPS");
 				auto fps = BattleDrawing::speedReadout(this->_fpsTimes, "FPS");
@@ -97,6 +85,58 @@ namespace Emberlattice
 		case BattleDrawing::Banner::NONE:
 			break;
 		}
+	}
+
+	void BattleManager::_drawHUDTargets()
+	{
+		HUDCanvas left(this->_leftHUD, this->_leftHUDCells);
+		HUDCanvas right(this->_rightHUD, this->_rightHUDCells);
+		HUDCanvas hud(this->_hud, this->_hudCells);
+
+		this->_leftHUDData.render(left);
+		this->_leftHUD.display();
+		this->_rightHUDData.render(right);
+		this->_rightHUD.display();
+		hud.clear();
+
+		sf::Sprite leftHalf(this->_leftHUD.getTexture());
+		sf::Sprite rightHalf(this->_rightHUD.getTexture());
+		auto leftRegions = this->_leftHUDCells.regions();
+		auto rightRegions = this->_rightHUDCells.regions();
+
+		// The right half is mirrored into the HUD's right half, and so are its regions. Only what was
+		// drawn on the halves is copied: the rest of them is as clear as the HUD.
+		rightHalf.setPosition(1100, 0);
+		rightHalf.setScale(-1, 1);
+		for (auto &region : rightRegions)
+			region.left = 1100 - region.left - region.width;
+		ScissorDraw::draw(this->_hud, leftHalf, leftRegions);
+		ScissorDraw::draw(this->_hud, rightHalf, rightRegions);
+		for (auto *regions : {&leftRegions, &rightRegions})
+			for (auto &region : *regions)
+				this->_hudCells.mark(region, 0);
+		this->_leftHUDData.renderNoReverse(hud);
+		this->_rightHUDData.renderNoReverse(hud);
+		this->_hud.display();
+		// The window has nothing queued yet: the driver's wait for the HUD at its first use is short now,
+		// while after the stage it would wait for the stage too.
+		if (!std::getenv("X_NOPREP")) ScissorDraw::prepare(*game->screen, sf::Sprite(this->_hud.getTexture()));
+	}
+
+	void BattleManager::_drawHUD()
+	{
+		// The HUD lies at (-50, -600) of the battle; only its drawn cells are copied.
+		constexpr float left = -50;
+		constexpr float top = -600;
+		auto regions = this->_hudCells.regions();
+		sf::Sprite hud(this->_hud.getTexture());
+
+		for (auto &region : regions) {
+			region.left += left;
+			region.top += top;
+		}
+		hud.setPosition(left, top);
+		ScissorDraw::draw(*game->screen, hud, regions);
 	}
 
 	void BattleManager::_renderCharacter(const Character &character)

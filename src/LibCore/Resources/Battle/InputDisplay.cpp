@@ -1,4 +1,5 @@
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include "LibCore/Resources/Battle/InputDisplay.hpp"
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Objects/Character.hpp"
@@ -106,23 +107,28 @@ namespace Emberlattice
 
 	void BattleManager::_renderInputs(const std::vector<ReplayData> &data, Vector2f position, bool side)
 	{
-		// The strip is made once and redrawn on every call: the same pixels without a new texture per frame.
-		if (this->_inputStrip.getSize() != sf::Vector2u(stripSize))
-			(void)this->_inputStrip.create(stripSize.x, stripSize.y);
-		this->_inputStrip.clear(sf::Color::Transparent);
+		// The strip never changes: it is drawn once, then kept as a plain texture. The software driver
+		// finishes the window's drawing so far whenever a render texture's texture is drawn with, which
+		// a texture made from its pixels never makes it do.
+		if (this->_inputStrip.getSize() != sf::Vector2u(stripSize)) {
+			sf::RenderTexture strip;
+			sf::RectangleShape dark({24, 24});
+			sf::RectangleShape light({126, 24});
 
-		sf::RectangleShape dark({24, 24});
-		sf::RectangleShape light({126, 24});
-
-		dark.setFillColor({0, 0, 0, 160});
-		light.setFillColor({160, 160, 160, 160});
-		light.setPosition(24, 0);
-		this->_inputStrip.draw(dark);
-		this->_inputStrip.draw(light);
-		this->_inputStrip.display();
+			if (strip.create(stripSize.x, stripSize.y)) {
+				strip.clear(sf::Color::Transparent);
+				dark.setFillColor({0, 0, 0, 160});
+				light.setFillColor({160, 160, 160, 160});
+				light.setPosition(24, 0);
+				strip.draw(dark);
+				strip.draw(light);
+				strip.display();
+				(void)this->_inputStrip.loadFromImage(strip.getTexture().copyToImage());
+			}
+		}
 
 		auto &screen = *game->screen;
-		sf::Sprite strip(this->_inputStrip.getTexture());
+		sf::Sprite strip(this->_inputStrip);
 		float s = side ? 0 : 150;
 
 		if (!side)

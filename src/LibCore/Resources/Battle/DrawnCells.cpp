@@ -1,0 +1,116 @@
+#include <algorithm>
+#include <cmath>
+#include "LibCore/Resources/Battle/DrawnCells.hpp"
+
+namespace Emberlattice
+{
+	DrawnCells::DrawnCells(Vector2u size, unsigned cell) :
+		_size(size),
+		_cell(std::max(cell, 1U)),
+		_columns((size.x + _cell - 1) / _cell),
+		_rows((size.y + _cell - 1) / _cell),
+		_marked(static_cast<size_t>(_columns) * _rows, false)
+	{
+	}
+
+	void DrawnCells::clear()
+	{
+		std::fill(this->_marked.begin(), this->_marked.end(), false);
+	}
+
+	void DrawnCells::mark(const sf::FloatRect &rect, float margin)
+	{
+		float left = rect.left - margin;
+		float top = rect.top - margin;
+		float right = rect.left + rect.width + margin;
+		float bottom = rect.top + rect.height + margin;
+
+		if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) {
+			std::fill(this->_marked.begin(), this->_marked.end(), true);
+			return;
+		}
+		// A rectangle of negative size (a mirrored sprite's bounds are normalised, but be safe) spans the same pixels.
+		if (right < left)
+			std::swap(left, right);
+		if (bottom < top)
+			std::swap(top, bottom);
+
+		float cell = static_cast<float>(this->_cell);
+		auto first = [cell](float edge, unsigned count) {
+			return static_cast<unsigned>(std::clamp(std::floor(edge / cell), 0.0f, static_cast<float>(count)));
+		};
+		auto end = [cell](float edge, unsigned count) {
+			return static_cast<unsigned>(std::clamp(std::ceil(edge / cell), 0.0f, static_cast<float>(count)));
+		};
+		unsigned x0 = first(left, this->_columns);
+		unsigned x1 = end(right, this->_columns);
+		unsigned y0 = first(top, this->_rows);
+		unsigned y1 = end(bottom, this->_rows);
+
+		for (unsigned y = y0; y < y1; y++)
+			for (unsigned x = x0; x < x1; x++)
+				this->_marked[static_cast<size_t>(y) * this->_columns + x] = true;
+	}
+
+	bool DrawnCells::empty() const
+	{
+		return std::find(this->_marked.begin(), this->_marked.end(), true) == this->_marked.end();
+	}
+
+	std::vector<sf::FloatRect> DrawnCells::regions() const
+	{
+		struct Run {
+			unsigned first;
+			unsigned end;
+			unsigned top;
+			unsigned bottom;
+		};
+		std::vector<Run> done;
+		// The runs of the row above, still open to rows below.
+		std::vector<Run> open;
+
+		for (unsigned y = 0; y <= this->_rows; y++) {
+			std::vector<Run> row;
+
+			for (unsigned x = 0; y < this->_rows && x < this->_columns;) {
+				if (!this->_marked[static_cast<size_t>(y) * this->_columns + x]) {
+					x++;
+					continue;
+				}
+
+				unsigned start = x;
+
+				while (x < this->_columns && this->_marked[static_cast<size_t>(y) * this->_columns + x])
+					x++;
+				row.push_back({start, x, y, y + 1});
+			}
+			// A run of this row continues the open run of the same columns; the other open runs end.
+			for (auto &run : open) {
+				auto same = std::find_if(row.begin(), row.end(), [&run](const Run &r) { return r.first == run.first && r.end == run.end; });
+
+				if (same != row.end())
+					same->top = run.top;
+				else
+					done.push_back(run);
+			}
+			open = std::move(row);
+		}
+
+		std::vector<sf::FloatRect> result;
+		auto clip = [](unsigned cells, unsigned cell, unsigned limit) { return static_cast<float>(std::min(cells * cell, limit)); };
+
+		result.reserve(done.size());
+		for (auto &run : done) {
+			float left = clip(run.first, this->_cell, this->_size.x);
+			float top = clip(run.top, this->_cell, this->_size.y);
+
+			result.emplace_back(left, top, clip(run.end, this->_cell, this->_size.x) - left, clip(run.bottom, this->_cell, this->_size.y) - top);
+		}
+		return result;
+	}
+
+	Vector2u DrawnCells::getSize() const
+	{
+		return this->_size;
+	}
+}

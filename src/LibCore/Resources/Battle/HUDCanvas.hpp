@@ -1,0 +1,39 @@
+#ifndef EMBERLATTICE_HUDCANVAS_HPP
+#define EMBERLATTICE_HUDCANVAS_HPP
+
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include "LibCore/Resources/Battle/DrawnCells.hpp"
+
+namespace Emberlattice
+{
+	/// One of the HUD's render targets as its drawing code sees it: every draw also marks the cells
+	/// its bounds cover, so that the target is copied only where something was drawn. Whatever draws on a
+	/// HUD target goes through here. Main thread only.
+	class HUDCanvas {
+	private:
+		sf::RenderTarget &_target;
+		DrawnCells &_cells;
+
+	public:
+		/// Pixels marked around every drawn bounds: the drawn pixels stay within them, and a copy cut at a
+		/// cell edge only meets pixels that were cleared.
+		static constexpr float MARGIN = 3;
+
+		/// Draws on target, keeping the cells in cells (whose grid is the target's size).
+		HUDCanvas(sf::RenderTarget &target, DrawnCells &cells);
+
+		/// Clears the target to transparent and the cells.
+		void clear();
+		void draw(const sf::Sprite &sprite, const sf::RenderStates &states = sf::RenderStates::Default);
+		void draw(const sf::Text &text, const sf::RenderStates &states = sf::RenderStates::Default);
+		void draw(const sf::VertexArray &vertices, const sf::RenderStates &states = sf::RenderStates::Default);
+		/// The target's size in pixels.
+		sf::Vector2u getSize() const;
+	};
+}
+
+#endif //EMBERLATTICE_HUDCANVAS_HPP

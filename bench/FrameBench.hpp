@@ -137,6 +137,7 @@ namespace FrameBench
 		unsigned long binds = 0;
 		unsigned long frames = 0;
 		double spriteFloorSeconds = 0;
+		double spriteFloorCpuSeconds = 0;
 		double clearFloorSeconds = 0;
 		unsigned long floorFrames = 0;
 	};
@@ -179,7 +180,10 @@ namespace FrameBench
 			figures.binds += textureBinds - bound;
 			figures.frames++;
 			if (figures.frames % 3 == 0) {
+				double floorCpu = cpuSeconds();
+
 				figures.spriteFloorSeconds += floor.frame(true);
+				figures.spriteFloorCpuSeconds += cpuSeconds() - floorCpu;
 				figures.clearFloorSeconds += floor.frame(false);
 				figures.floorFrames++;
 			}
@@ -198,6 +202,7 @@ namespace FrameBench
 		state.counters["clears"] = static_cast<double>(figures.clears) / frames;
 		state.counters["binds"] = static_cast<double>(figures.binds) / frames;
 		state.counters["cpu_ms"] = figures.cpuSeconds * 1000 / frames;
+		state.counters["floor_cpu_ms"] = figures.spriteFloorCpuSeconds * 1000 / floors;
 		return figures;
 	}
 

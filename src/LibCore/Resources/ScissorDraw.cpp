@@ -53,7 +53,9 @@ namespace Emberlattice::ScissorDraw
 		return {left, bottom, right - left, top - bottom};
 	}
 
-	void draw(sf::RenderTarget &target, const sf::Drawable &drawable, const std::vector<sf::FloatRect> &regions, const sf::RenderStates &states)
+	// Runs the operation once per region with the scissor set to the region's pixels.
+	template<typename Operation>
+	void eachRegion(sf::RenderTarget &target, const std::vector<sf::FloatRect> &regions, const Operation &operation)
 	{
 		if (!regions.empty())
 			scissored(target, [&] {
@@ -63,9 +65,20 @@ namespace Emberlattice::ScissorDraw
 					if (box.width <= 0 || box.height <= 0)
 						continue;
 					glScissor(box.left, box.top, box.width, box.height);
-					target.draw(drawable, states);
+					operation();
 				}
 			});
+	}
+
+	void draw(sf::RenderTarget &target, const sf::Drawable &drawable, const std::vector<sf::FloatRect> &regions, const sf::RenderStates &states)
+	{
+		eachRegion(target, regions, [&] { target.draw(drawable, states); });
+	}
+
+	void clear(sf::RenderTarget &target, const std::vector<sf::FloatRect> &regions, const sf::Color &color)
+	{
+		// SFML's clear leaves the scissor test as it is: it clears the box only.
+		eachRegion(target, regions, [&] { target.clear(color); });
 	}
 
 	void prepare(sf::RenderTarget &target, const sf::Drawable &drawable, const sf::RenderStates &states)

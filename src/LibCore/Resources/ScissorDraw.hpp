@@ -23,6 +23,9 @@ namespace Emberlattice::ScissorDraw
 	/// be drawn twice. Nothing is drawn for no region. The scissor test is off again afterwards.
 	void draw(sf::RenderTarget &target, const sf::Drawable &drawable, const std::vector<sf::FloatRect> &regions,
 		const sf::RenderStates &states = sf::RenderStates::Default);
+	/// Clears the pixels of the regions (coordinates of the target's current view) to the colour, and
+	/// no other pixel. Nothing happens for no region.
+	void clear(sf::RenderTarget &target, const std::vector<sf::FloatRect> &regions, const sf::Color &color);
 	/// Draws the drawable clipped to no pixel: nothing changes, but its texture is in use on the target.
 	/// The software driver finishes all the drawing queued so far when a render texture's texture is
 	/// first drawn with after something else was queued; done while the target has nothing heavy

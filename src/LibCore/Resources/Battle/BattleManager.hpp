@@ -170,11 +170,11 @@ namespace Emberlattice
 		sf::RenderTexture _hud;
 		sf::RenderTexture _leftHUD;
 		sf::RenderTexture _rightHUD;
-		/// Where each HUD target was drawn on since its last clear, in cells of 25 pixels (a divisor of
-		/// both halves' sizes, so that the right half's cells stay cells once mirrored).
-		DrawnCells _hudCells{{1100, 700}, 25};
-		DrawnCells _leftHUDCells{{550, 700}, 25};
-		DrawnCells _rightHUDCells{{550, 700}, 25};
+		/// Where each HUD target may differ from transparent, in cells of 25 pixels (a divisor of both
+		/// halves' sizes, so that the right half's cells stay cells once mirrored); all of a new target.
+		DrawnCells _hudCells{{1100, 700}, 25, true};
+		DrawnCells _leftHUDCells{{550, 700}, 25, true};
+		DrawnCells _rightHUDCells{{550, 700}, 25, true};
 		Sprite _stallWarning;
 		/// Its texture repeats.
 		Sprite _stallDown;
@@ -299,7 +299,6 @@ namespace Emberlattice
 		void _drawHUD();
 		void _renderCharacter(const Character &character);
 		void _renderInputs(const std::vector<ReplayData> &data, Vector2f position, bool side);
-		void _renderButton(unsigned spriteId, float offset, int index, Vector2f position);
 		void _updateRoundStartAnimation();
 		void _updateRoundEndAnimation();
 		/// False when the match is over.

@@ -94,8 +94,10 @@ namespace Emberlattice
 		HUDCanvas hud(this->_hud, this->_hudCells);
 
 		this->_leftHUDData.render(left);
+		left.flush();
 		this->_leftHUD.display();
 		this->_rightHUDData.render(right);
+		right.flush();
 		this->_rightHUD.display();
 		hud.clear();
 
@@ -117,6 +119,7 @@ namespace Emberlattice
 				this->_hudCells.mark(region, 0);
 		this->_leftHUDData.renderNoReverse(hud);
 		this->_rightHUDData.renderNoReverse(hud);
+		hud.flush();
 		this->_hud.display();
 		// The window has nothing queued yet: the driver's wait for the HUD at its first use is short now,
 		// while after the stage it would wait for the stage too.

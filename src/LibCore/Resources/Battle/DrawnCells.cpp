@@ -4,12 +4,12 @@
 
 namespace Emberlattice
 {
-	DrawnCells::DrawnCells(Vector2u size, unsigned cell) :
+	DrawnCells::DrawnCells(Vector2u size, unsigned cell, bool allMarked) :
 		_size(size),
 		_cell(std::max(cell, 1U)),
 		_columns((size.x + _cell - 1) / _cell),
 		_rows((size.y + _cell - 1) / _cell),
-		_marked(static_cast<size_t>(_columns) * _rows, false)
+		_marked(static_cast<size_t>(_columns) * _rows, allMarked)
 	{
 	}
 

@@ -20,8 +20,9 @@ namespace Emberlattice
 		std::vector<bool> _marked;
 
 	public:
-		/// A grid of cells of cell pixels (at least 1) over a target of size pixels; nothing marked.
-		DrawnCells(Vector2u size, unsigned cell);
+		/// A grid of cells of cell pixels (at least 1) over a target of size pixels; every cell marked
+		/// when allMarked is set, as for a new target whose pixels nothing cleared yet.
+		DrawnCells(Vector2u size, unsigned cell, bool allMarked = false);
 
 		/// Unmarks every cell: the target was cleared.
 		void clear();

@@ -1,35 +1,46 @@
 #include "LibCore/Resources/Battle/HUDCanvas.hpp"
+#include "LibCore/Resources/ScissorDraw.hpp"
 
 namespace Emberlattice
 {
 	HUDCanvas::HUDCanvas(sf::RenderTarget &target, DrawnCells &cells) :
 		_target(target),
-		_cells(cells)
+		_cells(cells),
+		_batch(target)
 	{
 	}
 
 	void HUDCanvas::clear()
 	{
-		this->_target.clear(sf::Color::Transparent);
+		// Outside its drawn cells the target is clear already.
+		this->_batch.flush();
+		ScissorDraw::clear(this->_target, this->_cells.regions(), sf::Color::Transparent);
 		this->_cells.clear();
 	}
 
 	void HUDCanvas::draw(const sf::Sprite &sprite, const sf::RenderStates &states)
 	{
 		this->_cells.mark(states.transform.transformRect(sprite.getGlobalBounds()), MARGIN);
-		this->_target.draw(sprite, states);
+		this->_batch.add(sprite, states);
 	}
 
 	void HUDCanvas::draw(const sf::Text &text, const sf::RenderStates &states)
 	{
 		this->_cells.mark(states.transform.transformRect(text.getGlobalBounds()), MARGIN);
+		this->_batch.flush();
 		this->_target.draw(text, states);
 	}
 
 	void HUDCanvas::draw(const sf::VertexArray &vertices, const sf::RenderStates &states)
 	{
 		this->_cells.mark(states.transform.transformRect(vertices.getBounds()), MARGIN);
+		this->_batch.flush();
 		this->_target.draw(vertices, states);
+	}
+
+	void HUDCanvas::flush()
+	{
+		this->_batch.flush();
 	}
 
 	sf::Vector2u HUDCanvas::getSize() const

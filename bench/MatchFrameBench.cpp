@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include "FrameBench.hpp"
 #include "MatchBench.hpp"
+#include "Game/DemoMatch.hpp"
 #include "Game/NetworkInGame.hpp"
 #include "Game/PracticeInGame.hpp"
 #include "Game/ReplayInGame.hpp"
@@ -36,27 +37,6 @@ namespace
 	constexpr int FRAMES = 360;
 	// The round's opening sequence is over, and the shadows are out, before the first timed frame.
 	constexpr int WARM_UP = 300;
-
-	// Short steps in, each followed by two attacks, so that she never walks through her opponent.
-	std::vector<ScriptedInput::Row> attacks()
-	{
-		std::vector<ScriptedInput::Row> rows;
-
-		for (int i = 0; i < 100; i++)
-			rows.insert(rows.end(), {{8, "6"}, {2, "5n"}, {20, "5"}, {2, "5m"}, {20, "5"}});
-		return rows;
-	}
-
-	// Facing left from the right side, forward is 4: 5S and 5V leave shadows, 236N throws the projectile,
-	// 6S sends the butterflies.
-	std::vector<ScriptedInput::Row> summons()
-	{
-		std::vector<ScriptedInput::Row> rows{{10, "5"}};
-
-		for (int i = 0; i < 30; i++)
-			rows.insert(rows.end(), {{2, "5s"}, {30, "5"}, {2, "5v"}, {30, "5"}, {3, "2"}, {3, "1"}, {2, "4n"}, {40, "5"}, {2, "4s"}, {30, "2"}});
-		return rows;
-	}
 
 	/// What a match scene drew over the timed frames.
 	struct Seen {
@@ -87,37 +67,6 @@ namespace
 			seen.kinds.insert("projectile");
 		seen.framesWithAll += shadow && butterfly && projectile;
 	}
-
-	/// The pieces of a match between the first two roster characters, as the select scene makes them.
-	struct MatchParts {
-		Game &context = MatchBench::context();
-		std::vector<CharacterEntry> roster = loadRoster();
-		std::vector<StageEntry> stages = loadStages();
-		std::unique_ptr<Character> left;
-		std::unique_ptr<Character> right;
-
-		MatchParts(std::shared_ptr<IInput> leftInput, std::shared_ptr<IInput> rightInput)
-		{
-			// As the game's start-up leaves it: a generator never seeded cannot be wound back.
-			game->battleRandom.seed(0);
-			checkSelectable(this->roster, this->stages);
-			this->left.reset(CharacterSelect::createCharacter(this->roster[0], this->roster[1], 0, 0, std::move(leftInput)));
-			this->right.reset(CharacterSelect::createCharacter(this->roster[1], this->roster[0], 1, 0, std::move(rightInput)));
-		}
-
-		/// The scene, given the fighters, the icons and the chr.json of both sides after its leading arguments.
-		template<typename Scene, typename... Leading>
-		Scene *build(Leading &&...leading)
-		{
-			auto &stage = this->stages.front();
-
-			return new Scene(
-				std::forward<Leading>(leading)..., stage.platforms.front(), stage, this->left.release(), this->right.release(),
-				this->roster[0].icon.front().textureHandle, this->roster[1].icon.front().textureHandle,
-				this->roster[0].entry, this->roster[1].entry
-			);
-		}
-	};
 
 	// The scenes' protected switches.
 	struct ShownPractice : PracticeInGame {
@@ -201,26 +150,24 @@ namespace
 		context.battleMgr.reset();
 	}
 
-	std::shared_ptr<ScriptedInput> leftInput() { return std::make_shared<ScriptedInput>(attacks()); }
-	std::shared_ptr<ScriptedInput> rightInput() { return std::make_shared<ScriptedInput>(summons()); }
+	std::shared_ptr<ScriptedInput> leftInput() { return std::make_shared<ScriptedInput>(DemoMatch::attacks()); }
+	std::shared_ptr<ScriptedInput> rightInput() { return std::make_shared<ScriptedInput>(DemoMatch::summons()); }
+
+	/// The demo match's pieces, in the benchmarks' context.
+	DemoMatch::Parts parts(std::shared_ptr<IInput> left, std::shared_ptr<IInput> right)
+	{
+		MatchBench::context();
+		return DemoMatch::Parts(std::move(left), std::move(right));
+	}
 
 	void BM_Versus(benchmark::State &state)
 	{
-		MatchParts parts(leftInput(), rightInput());
-		auto &stage = parts.stages.front();
-		std::unique_ptr<IScene> scene(new InGame(
-			InGame::GameParams{0, 0, 0}, stage.platforms.front(), stage, parts.left.release(), parts.right.release(),
-			parts.roster[0].icon.front().textureHandle, parts.roster[1].icon.front().textureHandle,
-			parts.roster[0].entry, parts.roster[1].entry, false, "idle"
-		));
-
-		measure(state, std::move(scene), false);
+		measure(state, std::unique_ptr<IScene>(parts(leftInput(), rightInput()).versus()), false);
 	}
 
 	void BM_Practice(benchmark::State &state)
 	{
-		MatchParts parts(leftInput(), rightInput());
-		auto *scene = parts.build<ShownPractice>(InGame::GameParams{0, 0, 0});
+		auto *scene = parts(leftInput(), rightInput()).build<ShownPractice>(InGame::GameParams{0, 0, 0});
 
 		scene->showEverything();
 		measure(state, std::unique_ptr<IScene>(scene), true);
@@ -228,8 +175,7 @@ namespace
 
 	void BM_SyncTest(benchmark::State &state)
 	{
-		MatchParts parts(leftInput(), rightInput());
-		auto *scene = parts.build<ShownSyncTest>(InGame::GameParams{0, 0, 0});
+		auto *scene = parts(leftInput(), rightInput()).build<ShownSyncTest>(InGame::GameParams{0, 0, 0});
 
 		scene->showInputs();
 		measure(state, std::unique_ptr<IScene>(scene), true);
@@ -243,9 +189,7 @@ namespace
 		left->flush(2);
 		right->flush(2);
 
-		MatchParts parts(left, right);
-
-		measure(state, std::unique_ptr<IScene>(parts.build<ServerInGame>(nullptr, InGame::GameParams{0, 0, 0})), false);
+		measure(state, std::unique_ptr<IScene>(parts(left, right).build<ServerInGame>(nullptr, InGame::GameParams{0, 0, 0})), false);
 	}
 
 	void BM_Replay(benchmark::State &state)
@@ -255,13 +199,7 @@ namespace
 		std::deque<ReplayData> rightRecord;
 		size_t played = WARM_UP + 2 * FRAMES;
 		{
-			MatchParts parts(leftInput(), rightInput());
-			auto &stage = parts.stages.front();
-			std::unique_ptr<IScene> versus(new InGame(
-				InGame::GameParams{0, 0, 0}, stage.platforms.front(), stage, parts.left.release(), parts.right.release(),
-				parts.roster[0].icon.front().textureHandle, parts.roster[1].icon.front().textureHandle,
-				parts.roster[0].entry, parts.roster[1].entry, false, "idle"
-			));
+			std::unique_ptr<IScene> versus(parts(leftInput(), rightInput()).versus());
 
 			for (size_t i = 0; i < played; i++)
 				versus->update();
@@ -271,9 +209,9 @@ namespace
 			game->battleMgr.reset();
 		}
 
-		MatchParts parts(std::make_shared<ReplayInput>(leftRecord), std::make_shared<ReplayInput>(rightRecord));
+		auto *scene = parts(std::make_shared<ReplayInput>(leftRecord), std::make_shared<ReplayInput>(rightRecord)).build<ReplayInGame>(InGame::GameParams{0, 0, 0}, played);
 
-		measure(state, std::unique_ptr<IScene>(parts.build<ReplayInGame>(InGame::GameParams{0, 0, 0}, played)), false);
+		measure(state, std::unique_ptr<IScene>(scene), false);
 	}
 }
 

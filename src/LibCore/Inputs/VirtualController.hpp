@@ -18,6 +18,8 @@ namespace Emberlattice
 	/// Its counters advance on the first update after each onFrameStart only.
 	class VirtualController : public RollbackInput {
 	private:
+		friend struct VirtualControllerProbe;
+
 		/// What the canvas shows of one part.
 		struct PartLook {
 			sf::Color color;

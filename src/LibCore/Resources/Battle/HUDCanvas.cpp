@@ -3,10 +3,11 @@
 
 namespace Emberlattice
 {
-	HUDCanvas::HUDCanvas(sf::RenderTarget &target, DrawnCells &cells) :
+	HUDCanvas::HUDCanvas(sf::RenderTarget &target, DrawnCells &cells, bool batched) :
 		_target(target),
 		_cells(cells),
-		_batch(target)
+		_batch(target),
+		_batched(batched)
 	{
 	}
 
@@ -21,7 +22,10 @@ namespace Emberlattice
 	void HUDCanvas::draw(const sf::Sprite &sprite, const sf::RenderStates &states)
 	{
 		this->_cells.mark(states.transform.transformRect(sprite.getGlobalBounds()), MARGIN);
-		this->_batch.add(sprite, states);
+		if (this->_batched)
+			this->_batch.add(sprite, states);
+		else
+			this->_target.draw(sprite, states);
 	}
 
 	void HUDCanvas::draw(const sf::Text &text, const sf::RenderStates &states)

@@ -21,14 +21,16 @@ namespace Emberlattice
 		sf::RenderTarget &_target;
 		DrawnCells &_cells;
 		SpriteBatch _batch;
+		bool _batched;
 
 	public:
 		/// Pixels marked around every drawn bounds: the drawn pixels stay within them, and a copy cut at a
 		/// cell edge only meets pixels that were cleared.
 		static constexpr float MARGIN = 3;
 
-		/// Draws on target, keeping the cells in cells (whose grid is the target's size).
-		HUDCanvas(sf::RenderTarget &target, DrawnCells &cells);
+		/// Draws on target, keeping the cells in cells (whose grid is the target's size); without
+		/// batched, every sprite is drawn by itself.
+		HUDCanvas(sf::RenderTarget &target, DrawnCells &cells, bool batched = true);
 
 		/// Clears the target to transparent, which only its marked cells need, and the cells.
 		void clear();

@@ -63,8 +63,14 @@ namespace
 
 	struct Select : CharacterSelect {
 		using CharacterSelect::CharacterSelect;
-		using CharacterSelect::_selectingStage;
-		using CharacterSelect::_stage;
+
+		/// The stage select on the first stage, as confirming both characters opens it.
+		void showStages()
+		{
+			this->_selectingStage = true;
+			this->_stage = 0;
+			this->_stageSprite.textureHandle = this->_stages[0].image;
+		}
 	};
 
 	// A fighter's protected gauges, through member pointers formed in a derived class.
@@ -416,8 +422,7 @@ TEST_F(SceneScreenshot, TitleSelectLoadingAndOnlineSelect)
 		Select select(game->p1Inputs.first, game->p2Inputs.first, "in_game");
 
 		compare("character_select", select);
-		select._selectingStage = true;
-		select._stage = 0;
+		select.showStages();
 		compare("stage_select", select);
 	}
 	{

@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -127,11 +129,13 @@ namespace
 			game->screen->display();
 			EXPECT_EQ(difference.pixels, 0U) << name << ": first at " << difference.first;
 			if (difference.pixels) {
-				auto prefix = this->context.dir.file(std::to_string(this->shots++) + "_" + name);
+				// The test's folder goes with the test: EMBER_SHOT_DIR names one that stays.
+				const char *kept = std::getenv("EMBER_SHOT_DIR");
+				auto prefix = (kept ? std::filesystem::path(kept) : this->context.dir.path()) / (std::to_string(this->shots++) + "_" + name);
 
-				EXPECT_TRUE(image.saveToFile(prefix + "_drawn.png"));
-				EXPECT_TRUE(expected.saveToFile(prefix + "_reference.png"));
-				std::cout << "saved " << prefix << "_drawn.png and _reference.png" << std::endl;
+				EXPECT_TRUE(image.saveToFile(prefix.string() + "_drawn.png"));
+				EXPECT_TRUE(expected.saveToFile(prefix.string() + "_reference.png"));
+				std::cout << "saved " << prefix.string() << "_drawn.png and _reference.png" << std::endl;
 			}
 			return image;
 		}

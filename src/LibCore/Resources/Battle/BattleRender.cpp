@@ -1,5 +1,4 @@
 #include <SFML/Graphics/Sprite.hpp>
-#include <cstdlib>
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Battle/BattleDrawing.hpp"
 #include "LibCore/Resources/Battle/HUDCanvas.hpp"
@@ -12,6 +11,10 @@ namespace Emberlattice
 {
 	// Frame times kept for the frames-per-second readout.
 	constexpr size_t keptFrameTimes = 60;
+	// The area, in HUD pixels, one more copy of a HUD target is worth: below it, regions are copied
+	// together with what lies between them. The driver spends as long on a draw call as on filling
+	// about this much of the window.
+	constexpr float copySlack = 20000;
 
 	void BattleManager::render()
 	{
@@ -103,8 +106,8 @@ namespace Emberlattice
 
 		sf::Sprite leftHalf(this->_leftHUD.getTexture());
 		sf::Sprite rightHalf(this->_rightHUD.getTexture());
-		auto leftRegions = this->_leftHUDCells.regions();
-		auto rightRegions = this->_rightHUDCells.regions();
+		auto leftRegions = this->_leftHUDCells.regions(copySlack);
+		auto rightRegions = this->_rightHUDCells.regions(copySlack);
 
 		// The right half is mirrored into the HUD's right half, and so are its regions. Only what was
 		// drawn on the halves is copied: the rest of them is as clear as the HUD.
@@ -123,7 +126,7 @@ namespace Emberlattice
 		this->_hud.display();
 		// The window has nothing queued yet: the driver's wait for the HUD at its first use is short now,
 		// while after the stage it would wait for the stage too.
-		if (!std::getenv("X_NOPREP")) ScissorDraw::prepare(*game->screen, sf::Sprite(this->_hud.getTexture()));
+		ScissorDraw::prepare(*game->screen, sf::Sprite(this->_hud.getTexture()));
 	}
 
 	void BattleManager::_drawHUD()
@@ -131,7 +134,7 @@ namespace Emberlattice
 		// The HUD lies at (-50, -600) of the battle; only its drawn cells are copied.
 		constexpr float left = -50;
 		constexpr float top = -600;
-		auto regions = this->_hudCells.regions();
+		auto regions = this->_hudCells.regions(copySlack);
 		sf::Sprite hud(this->_hud.getTexture());
 
 		for (auto &region : regions) {

@@ -109,6 +109,68 @@ namespace Emberlattice
 		return result;
 	}
 
+	std::vector<sf::FloatRect> DrawnCells::regions(float slack) const
+	{
+		auto result = this->regions();
+		auto area = [](const sf::FloatRect &r) { return r.width * r.height; };
+		auto unite = [](const sf::FloatRect &a, const sf::FloatRect &b) {
+			float left = std::min(a.left, b.left);
+			float top = std::min(a.top, b.top);
+
+			return sf::FloatRect(left, top, std::max(a.left + a.width, b.left + b.width) - left, std::max(a.top + a.height, b.top + b.height) - top);
+		};
+		// Strict overlap: rectangles that only share an edge do not.
+		auto overlap = [](const sf::FloatRect &a, const sf::FloatRect &b) {
+			return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+		};
+
+		while (result.size() > 1) {
+			float bestExtra = slack;
+			sf::FloatRect bestBox;
+			std::vector<bool> bestTaken;
+
+			for (size_t i = 0; i < result.size(); i++)
+				for (size_t j = i + 1; j < result.size(); j++) {
+					// The pair's box, grown over every region it comes to overlap.
+					sf::FloatRect box = unite(result[i], result[j]);
+					std::vector<bool> taken(result.size(), false);
+					bool grew = true;
+
+					taken[i] = taken[j] = true;
+					while (grew) {
+						grew = false;
+						for (size_t k = 0; k < result.size(); k++)
+							if (!taken[k] && overlap(box, result[k])) {
+								taken[k] = true;
+								box = unite(box, result[k]);
+								grew = true;
+							}
+					}
+
+					float covered = 0;
+
+					for (size_t k = 0; k < result.size(); k++)
+						if (taken[k])
+							covered += area(result[k]);
+					if (area(box) - covered <= bestExtra) {
+						bestExtra = area(box) - covered;
+						bestBox = box;
+						bestTaken = std::move(taken);
+					}
+				}
+			if (bestTaken.empty())
+				break;
+
+			std::vector<sf::FloatRect> next{bestBox};
+
+			for (size_t k = 0; k < result.size(); k++)
+				if (!bestTaken[k])
+					next.push_back(result[k]);
+			result = std::move(next);
+		}
+		return result;
+	}
+
 	Vector2u DrawnCells::getSize() const
 	{
 		return this->_size;

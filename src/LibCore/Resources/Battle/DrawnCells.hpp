@@ -36,6 +36,10 @@ namespace Emberlattice
 		/// each row's runs of marked cells, a run joined with the runs straight below it that span the
 		/// same columns.
 		std::vector<sf::FloatRect> regions() const;
+		/// The regions, with regions replaced by their bounding box as long as a box adds at most slack
+		/// square pixels to what the regions it covers already cover: fewer copies for a little more area.
+		/// The result still covers every marked cell and holds no two overlapping rectangles.
+		std::vector<sf::FloatRect> regions(float slack) const;
 		Vector2u getSize() const;
 	};
 }

@@ -15,7 +15,7 @@ namespace Emberlattice
 	{
 		// Outside its drawn cells the target is clear already.
 		this->_batch.flush();
-		ScissorDraw::clear(this->_target, this->_cells.regions(), sf::Color::Transparent);
+		ScissorDraw::clear(this->_target, this->_cells.regions(CLEAR_SLACK), sf::Color::Transparent);
 		this->_cells.clear();
 	}
 

@@ -27,6 +27,8 @@ namespace Emberlattice
 		/// Pixels marked around every drawn bounds: the drawn pixels stay within them, and a copy cut at a
 		/// cell edge only meets pixels that were cleared.
 		static constexpr float MARGIN = 3;
+		/// Square pixels a clear may cover beyond the marked cells to save a clear call.
+		static constexpr float CLEAR_SLACK = 40000;
 
 		/// Draws on target, keeping the cells in cells (whose grid is the target's size); without
 		/// batched, every sprite is drawn by itself.

@@ -34,7 +34,7 @@ namespace
 {
 	using namespace Emberlattice;
 
-	constexpr int FRAMES = 360;
+	constexpr int FRAMES = 240;
 	// The round's opening sequence is over, and the shadows are out, before the first timed frame.
 	constexpr int WARM_UP = 300;
 

@@ -44,6 +44,7 @@ namespace ReferenceDrawing
 			static constexpr auto leftCharacter = &Reach::_leftCharacter;
 			static constexpr auto rightCharacter = &Reach::_rightCharacter;
 			static constexpr auto renderCharacter = &Reach::_renderCharacter;
+			static constexpr auto readouts = &Reach::_renderReadouts;
 			static constexpr auto roundEndTimer = &Reach::roundEndTimer;
 			static constexpr auto roundStartTimer = &Reach::roundStartTimer;
 			static constexpr auto roundEnd = &Reach::_renderRoundEndAnimation;
@@ -188,7 +189,6 @@ namespace ReferenceDrawing
 			fpsTimes.pop_front();
 		fpsTimes.push_back(static_cast<int32_t>((manager.*Reach::fpsClock).restart().asMicroseconds()));
 
-		auto &screen = *game->screen;
 		auto &left = manager.*Reach::leftCharacter;
 		auto &right = manager.*Reach::rightCharacter;
 		auto layers = BattleDrawing::layerMap(manager.*Reach::stageObjects, manager.*Reach::platforms, manager.*Reach::objects);
@@ -205,21 +205,9 @@ namespace ReferenceDrawing
 				if ((manager.*Reach::leftHUD).chr && (manager.*Reach::rightHUD).chr)
 					drawHUD(manager);
 				break;
-			case BattleDrawing::Step::READOUTS: {
-				auto tps = BattleDrawing::speedReadout(manager.*Reach::tpsTimes, "TPS");
-				auto fps = BattleDrawing::speedReadout(fpsTimes, "FPS");
-
-				screen.borderColor(2, sf::Color::Black);
-				screen.fillColor(sf::Color::White);
-				screen.textSize(20);
-				if (tps)
-					screen.displayElement(*tps, {900, 75}, 145, Screen::ALIGN_RIGHT);
-				if (fps)
-					screen.displayElement(*fps, {900, 50}, 145, Screen::ALIGN_RIGHT);
-				screen.textSize(30);
-				screen.borderColor(0, sf::Color::Transparent);
+			case BattleDrawing::Step::READOUTS:
+				(manager.*Reach::readouts)();
 				break;
-			}
 			case BattleDrawing::Step::LEFT_FIGHTER:
 				if (left)
 					(manager.*Reach::renderCharacter)(*left);

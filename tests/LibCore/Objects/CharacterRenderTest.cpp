@@ -385,6 +385,7 @@ TEST_F(CharacterRenderWindow, HudHooksDrawTheDebugTextsOnlyWhenShown)
 			this->chr->drawSpecialHUDNoReverse(canvas);
 		else
 			this->chr->drawSpecialHUD(canvas);
+		canvas.flush();
 		target.display();
 
 		auto image = target.getTexture().copyToImage();

@@ -297,6 +297,8 @@ namespace Emberlattice
 		void _drawHUDTargets();
 		/// Draws the HUD target on the screen.
 		void _drawHUD();
+		/// The ticks-per-second and frames-per-second readouts.
+		void _renderReadouts() const;
 		void _renderCharacter(const Character &character);
 		void _renderInputs(const std::vector<ReplayData> &data, Vector2f position, bool side);
 		void _updateRoundStartAnimation();

@@ -31,7 +31,6 @@ namespace Emberlattice
 		if (hasHUD)
 			this->_drawHUDTargets();
 
-		auto &screen = *game->screen;
 		auto layers = BattleDrawing::layerMap(this->_stageObjects, this->_platforms, this->_objects);
 
 		for (auto &step : BattleDrawing::drawSequence(layers, this->isLeftFirst())) {
@@ -46,21 +45,9 @@ namespace Emberlattice
 				if (hasHUD)
 					this->_drawHUD();
 				break;
-			case BattleDrawing::Step::READOUTS: {
-				auto tps = BattleDrawing::speedReadout(this->_tpsTimes, "TPS");
-				auto fps = BattleDrawing::speedReadout(this->_fpsTimes, "FPS");
-
-				screen.borderColor(2, sf::Color::Black);
-				screen.fillColor(sf::Color::White);
-				screen.textSize(20);
-				if (tps)
-					screen.displayElement(*tps, {900, 75}, 145, Screen::ALIGN_RIGHT);
-				if (fps)
-					screen.displayElement(*fps, {900, 50}, 145, Screen::ALIGN_RIGHT);
-				screen.textSize(30);
-				screen.borderColor(0, sf::Color::Transparent);
+			case BattleDrawing::Step::READOUTS:
+				this->_renderReadouts();
 				break;
-			}
 			case BattleDrawing::Step::LEFT_FIGHTER:
 				if (this->_leftCharacter)
 					this->_renderCharacter(*this->_leftCharacter);
@@ -88,6 +75,23 @@ namespace Emberlattice
 		case BattleDrawing::Banner::NONE:
 			break;
 		}
+	}
+
+	void BattleManager::_renderReadouts() const
+	{
+		auto &screen = *game->screen;
+		auto tps = BattleDrawing::speedReadout(this->_tpsTimes, "TPS");
+		auto fps = BattleDrawing::speedReadout(this->_fpsTimes, "FPS");
+
+		screen.borderColor(2, sf::Color::Black);
+		screen.fillColor(sf::Color::White);
+		screen.textSize(20);
+		if (tps)
+			screen.displayElement(*tps, {900, 75}, 145, Screen::ALIGN_RIGHT);
+		if (fps)
+			screen.displayElement(*fps, {900, 50}, 145, Screen::ALIGN_RIGHT);
+		screen.textSize(30);
+		screen.borderColor(0, sf::Color::Transparent);
 	}
 
 	void BattleManager::_drawHUDTargets()

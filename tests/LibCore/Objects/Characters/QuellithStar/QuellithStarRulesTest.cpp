@@ -69,6 +69,7 @@ TEST_F(QuellithStarRules, TheGaugeShowsThreeStacksASlot)
 		target.clear(sf::Color::Black);
 		this->quellith->_stacks = c.stacks;
 		this->quellith->drawSpecialHUD(canvas);
+		canvas.flush();
 		target.display();
 
 		auto image = target.getTexture().copyToImage();

@@ -27,7 +27,7 @@
 #include "LibCore/Objects/Characters/QuellithStar/QuellithProjectile.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/Shadow.hpp"
 #include "LibCore/ContextFixture.hpp"
-#include "../LibCore/Resources/Network/NetTestTools.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
 
 using namespace Emberlattice;
 

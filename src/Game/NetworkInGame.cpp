@@ -153,7 +153,11 @@ namespace Emberlattice
 	void NetworkInGame::render() const
 	{
 		InGame::render();
+		this->_renderOverlay();
+	}
 
+	void NetworkInGame::_renderOverlay() const
+	{
 		auto &screen = *game->screen;
 		char buffer[OVERLAY_SIZE];
 		auto random = game->battleRandom.serialize();

@@ -36,6 +36,8 @@ namespace Emberlattice
 
 		/// Called on every update once the match's end is confirmed here.
 		virtual void _onGameEnd() = 0;
+		/// The connection's figures, the players' names and the desync warning, over the match.
+		void _renderOverlay() const;
 
 		/// The factory of both sides (Connection::InGameArguments): the select scene builds the game start's
 		/// match, the battle generator takes its seed, both queues restart at the connection's delay (at most

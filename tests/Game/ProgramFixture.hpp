@@ -146,7 +146,7 @@ namespace ProgramTest
 			int status = this->finish(bound);
 			auto log = this->log();
 
-			EXPECT_TRUE(WIFEXITED(status)) << status << "\n" << log;
+			EXPECT_TRUE(WIFEXITED(status)) << status << "\n" << log << this->crashReports();
 			EXPECT_EQ(WEXITSTATUS(status), 0) << log;
 			EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
 			return log;
@@ -163,6 +163,17 @@ namespace ProgramTest
 		std::string log() const
 		{
 			return this->read("latest.log");
+		}
+
+		/// Every crash report the program wrote (its backtrace), as the folder goes with the test.
+		std::string crashReports() const
+		{
+			std::string reports;
+			std::error_code error;
+
+			for (auto &entry : fs::directory_iterator(this->dir.path() / "crashes", error))
+				reports += "\n" + entry.path().filename().string() + ":\n" + this->read("crashes/" + entry.path().filename().string());
+			return reports;
 		}
 	};
 

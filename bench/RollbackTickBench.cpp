@@ -12,7 +12,6 @@
 #include <limits>
 #include <list>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 #include <benchmark/benchmark.h>
@@ -20,7 +19,6 @@
 #include <SFML/Window/Context.hpp>
 #include "LibCore/Inputs/RollbackInput.hpp"
 #include "LibCore/Inputs/ScriptedInput.hpp"
-#include "LibCore/Inputs/StreamInputs.hpp"
 #include "LibCore/Objects/Cloud.hpp"
 #include "LibCore/Objects/Platform.hpp"
 #include "LibCore/Objects/RosterFactory.hpp"
@@ -152,64 +150,6 @@ namespace
 		bool operator==(const Pairing &) const = default;
 	};
 
-	/// Her summons in turn, each special both ways round so that it comes out whichever way she faces:
-	/// every shadow (5S, 214S, 5V, 6V, 214V, 214M), the orb (236N), the flower (crouching), the
-	/// butterflies' attack (6S) and the shadows' activation (5A).
-	const Rows summons = {
-		{3, "s"}, {16, "5"},
-		{2, "2"}, {2, "1"}, {3, "4s"}, {16, "5"}, {2, "2"}, {2, "3"}, {3, "6s"}, {16, "5"},
-		{3, "v"}, {16, "5"},
-		{3, "6v"}, {16, "5"}, {3, "4v"}, {16, "5"},
-		{2, "2"}, {2, "1"}, {3, "4v"}, {16, "5"}, {2, "2"}, {2, "3"}, {3, "6v"}, {16, "5"},
-		{2, "2"}, {2, "1"}, {3, "4m"}, {16, "5"}, {2, "2"}, {2, "3"}, {3, "6m"}, {16, "5"},
-		{2, "2"}, {2, "3"}, {3, "6n"}, {16, "5"}, {2, "2"}, {2, "1"}, {3, "4n"}, {16, "5"},
-		{30, "2"},
-		{3, "6s"}, {16, "5"}, {3, "4s"}, {16, "5"},
-		{3, "a"}, {20, "5"},
-	};
-
-	/// One side's play from a seed: for a fighter with sub-objects of her own kinds (Quellith Star), a
-	/// walk towards the opponent, all her summons and a stretch of seeded play, over and over, the summons
-	/// of both sides of a mirror on the same frames; for any other, the roster's play. left: the side
-	/// starts on the left.
-	Rows script(const std::string &folder, uint32_t seed, bool left)
-	{
-		constexpr size_t FRAMES = MATCH_FRAMES + 100;
-		constexpr size_t PLAY = 60;
-
-		if (Roster::chrJson(folder).value("class", 0) != 2)
-			return Roster::playRows(seed, FRAMES, left);
-
-		// The walks take their lengths from one generator for both sides, the play from the side's.
-		std::mt19937 walks{7};
-		std::mt19937 play{seed};
-		Rows rows;
-
-		for (size_t total = 0; total < FRAMES;) {
-			size_t walk = 10 + walks() % 20;
-
-			rows.push_back({walk, left ? "6" : "4"});
-			total += walk;
-			for (auto &row : summons) {
-				rows.push_back(row);
-				total += row.frames;
-			}
-			// Cut to its length, so that the next summons start on the same frame on both sides.
-			size_t played = 0;
-
-			for (auto &row : seededRows(play(), PLAY)) {
-				size_t frames = std::min(row.frames, PLAY - played);
-
-				if (frames == 0)
-					break;
-				rows.push_back({frames, row.keys});
-				played += frames;
-			}
-			total += played;
-		}
-		return rows;
-	}
-
 	void context()
 	{
 		static sf::Context glContext;
@@ -282,8 +222,9 @@ namespace
 			context();
 			game->battleRandom.seed(99);
 			this->icon = game->textureMgr.load("assets/icons/rounds/ko.png");
-			this->leftInput = std::make_shared<HeldBackInput>(script(pairing.left, 21, true));
-			this->rightInput = std::make_shared<HeldBackInput>(script(pairing.right, 22, false));
+			// Her summons for Quellith Star, the roster's play for the others.
+			this->leftInput = std::make_shared<HeldBackInput>(Roster::busyRows(pairing.left, 21, MATCH_FRAMES + 100, true));
+			this->rightInput = std::make_shared<HeldBackInput>(Roster::busyRows(pairing.right, 22, MATCH_FRAMES + 100, false));
 
 			auto left = Roster::makeFighter(0, pairing.left, pairing.right, this->leftInput);
 			auto right = Roster::makeFighter(1, pairing.right, pairing.left, this->rightInput);

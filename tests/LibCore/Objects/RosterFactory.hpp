@@ -116,6 +116,68 @@ namespace TestUtils::Roster
 		return rows;
 	}
 
+	/// Quellith Star's summons in turn, each special both ways round so that it comes out whichever way
+	/// she faces: every shadow (5S, 214S, 5V, 6V, 214V, 214M), the orb (236N), the flower (crouching),
+	/// the butterflies' attack (6S) and the shadows' activation (5A).
+	inline const std::vector<Emberlattice::ScriptedInput::Row> &summonRows()
+	{
+		static const std::vector<Emberlattice::ScriptedInput::Row> rows = {
+			{3, "s"}, {16, "5"},
+			{2, "2"}, {2, "1"}, {3, "4s"}, {16, "5"}, {2, "2"}, {2, "3"}, {3, "6s"}, {16, "5"},
+			{3, "v"}, {16, "5"},
+			{3, "6v"}, {16, "5"}, {3, "4v"}, {16, "5"},
+			{2, "2"}, {2, "1"}, {3, "4v"}, {16, "5"}, {2, "2"}, {2, "3"}, {3, "6v"}, {16, "5"},
+			{2, "2"}, {2, "1"}, {3, "4m"}, {16, "5"}, {2, "2"}, {2, "3"}, {3, "6m"}, {16, "5"},
+			{2, "2"}, {2, "3"}, {3, "6n"}, {16, "5"}, {2, "2"}, {2, "1"}, {3, "4n"}, {16, "5"},
+			{30, "2"},
+			{3, "6s"}, {16, "5"}, {3, "4s"}, {16, "5"},
+			{3, "a"}, {20, "5"},
+		};
+
+		return rows;
+	}
+
+	/// The busiest play of a side from a seed: for Quellith Star ("class" 2), a walk towards the
+	/// opponent, all her summons and 60 frames of seeded play, over and over, with the summons of both
+	/// sides of a mirror on the same frames; for any other fighter, playRows.
+	inline std::vector<Emberlattice::ScriptedInput::Row> busyRows(const std::string &folder, uint32_t seed, size_t frames, bool left)
+	{
+		constexpr size_t PLAY = 60;
+
+		if (chrJson(folder).value("class", 0) != 2)
+			return playRows(seed, frames, left);
+
+		// The walks take their lengths from one generator for both sides, the play from the side's.
+		std::mt19937 walks{7};
+		std::mt19937 play{seed};
+		std::vector<Emberlattice::ScriptedInput::Row> rows;
+
+		for (size_t total = 0; total < frames;) {
+			size_t walk = 10 + walks() % 20;
+
+			rows.push_back({walk, left ? "6" : "4"});
+			total += walk;
+			for (auto &row : summonRows()) {
+				rows.push_back(row);
+				total += row.frames;
+			}
+
+			// Cut to its length, so that the next summons start on the same frame on both sides.
+			size_t played = 0;
+
+			for (auto &row : Emberlattice::seededRows(play(), PLAY)) {
+				size_t length = std::min(row.frames, PLAY - played);
+
+				if (length == 0)
+					break;
+				rows.push_back({length, row.keys});
+				played += length;
+			}
+			total += played;
+		}
+		return rows;
+	}
+
 	/// Every pair of the roster, mirrors included, each once: {left, right} with left not after right.
 	inline std::vector<std::pair<std::string, std::string>> pairs(const std::vector<std::string> &roster)
 	{

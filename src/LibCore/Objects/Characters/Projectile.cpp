@@ -48,14 +48,14 @@ namespace Emberlattice
 	{
 	}
 
-	Projectile::Projectile(const std::vector<std::vector<FrameData>> &blocks, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json) :
+	Projectile::Projectile(const MoveTable &moves, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json) :
 		Projectile(owner, ownerObj, id, json)
 	{
 		this->_position = position;
 		this->_team = team;
 		this->_direction = direction;
 		this->_dir = direction ? 1 : -1;
-		this->_moves[0] = blocks;
+		this->_moves = moves;
 	}
 
 	Projectile::AnimationType Projectile::animationFromString(const std::string &word)

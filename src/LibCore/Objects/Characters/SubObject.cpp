@@ -14,7 +14,9 @@ namespace Emberlattice
 
 	bool SubObject::hits(const IObject &other) const
 	{
-		if (auto chr = dynamic_cast<const Character *>(&other))
+		if (!this->showsHitBoxes())
+			return false;
+		if (auto chr = Character::characterOf(other))
 			for (auto limit : chr->getLimit())
 				if (limit > 99)
 					return false;
@@ -31,6 +33,11 @@ namespace Emberlattice
 		return 100;
 	}
 
+	unsigned SubObject::getKinds() const
+	{
+		return this->Object::getKinds() | KIND_SUBOBJECT;
+	}
+
 	bool SubObject::getOwner() const
 	{
 		return this->_owner;
@@ -44,6 +51,14 @@ namespace Emberlattice
 	Character *SubObject::getOwnerObj() const
 	{
 		return this->_ownerObj;
+	}
+
+	void SubObject::prepareReuse()
+	{
+		this->fdCacheValid = false;
+		this->showBoxes = false;
+		this->_fdCacheAction = 0;
+		this->_sprite.setColor(sf::Color::White);
 	}
 
 	void SubObject::_applyNewAnimFlags()

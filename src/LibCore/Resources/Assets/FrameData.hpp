@@ -89,11 +89,15 @@ namespace Emberlattice
 		/// so that a state restore looks its sprite up without formatting the palette again.
 		std::shared_ptr<const PaletteKey> _paletteKey;
 		std::string _folder;
-		// The box a state restore gave this slave; it is freed by the slave, unlike a borrowed one.
+		// The box a state restore gave this slave, kept for the next restore while the slave borrows
+		// others; it is freed by the slave, unlike a borrowed one.
 		Box *_restoredBox = nullptr;
 
 		void _copyFields(const FrameData &other);
 		const PaletteKey &_readyPalette() const;
+		/// The texture of the sprite path in the record's folder and palette, with a reference taken;
+		/// 0 without one, and for an empty path, which names no texture and opens no file.
+		unsigned _lookUpTexture(Vector2u *size) const;
 		void _takeReferences() const;
 		void _releaseReferences() const;
 		unsigned _loadSound(const std::string &path, bool isPath) const;

@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <cstring>
 #include "LibCore/Resources/Assets/FrameData.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/StateImage/Block.hpp"
@@ -187,17 +188,23 @@ namespace Emberlattice
 	{
 		AlignedData block{data};
 		auto dat = &block.fields;
+		size_t pathLength = strnlen(dat->texturePath, sizeof(dat->texturePath));
 
-		this->texturePath = StateImage::fixedText(dat->texturePath);
+		// The handle held for the path is the one its lookup gives (a record's handle, folder and palette
+		// come together), so only a new path, or one without a handle, is looked up again; and an empty
+		// path names no texture and opens no file.
+		if (this->texturePath.compare(0, std::string::npos, dat->texturePath, pathLength) != 0 || !this->textureHandle) {
+			this->texturePath.assign(dat->texturePath, pathLength);
 
-		auto handle = game->textureMgr.load(this->_folder + "/" + this->texturePath, this->_readyPalette(), nullptr);
+			auto handle = this->_lookUpTexture(nullptr);
 
-		// A slave only looks the handle up; a master keeps the reference and drops its old one.
-		if (this->_slave)
-			game->textureMgr.remove(handle);
-		else
-			game->textureMgr.remove(this->textureHandle);
-		this->textureHandle = handle;
+			// A slave only looks the handle up; a master keeps the reference and drops its old one.
+			if (this->_slave)
+				game->textureMgr.remove(handle);
+			else
+				game->textureMgr.remove(this->textureHandle);
+			this->textureHandle = handle;
+		}
 		this->blockStun = dat->blockStun;
 		this->hitStun = dat->hitStun;
 		this->untech = dat->untech;
@@ -231,14 +238,18 @@ namespace Emberlattice
 		this->counterHitSpeed = dat->counterHitSpeed;
 		this->textureBounds = dat->textureBounds;
 
-		Box *box = dat->hasCollisionBox ? new Box(dat->collisionBox) : nullptr;
-
-		if (this->_slave) {
-			delete this->_restoredBox;
-			this->_restoredBox = box;
-		} else
+		if (!this->_slave) {
 			delete this->collisionBox;
-		this->collisionBox = box;
+			this->collisionBox = dat->hasCollisionBox ? new Box(dat->collisionBox) : nullptr;
+		} else if (dat->hasCollisionBox) {
+			// A slave keeps the box a restore gave it from one restore to the next.
+			if (this->_restoredBox)
+				*this->_restoredBox = dat->collisionBox;
+			else
+				this->_restoredBox = new Box(dat->collisionBox);
+			this->collisionBox = this->_restoredBox;
+		} else
+			this->collisionBox = nullptr;
 		this->gravity.reset();
 		this->snap.reset();
 		this->priority.reset();

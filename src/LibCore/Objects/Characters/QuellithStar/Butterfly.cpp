@@ -97,14 +97,14 @@ namespace Emberlattice
 		}
 	}
 
-	Butterfly::Butterfly(Character *owner, Character *opponent, bool ownerSide, Butterfly *twin, const std::vector<std::vector<FrameData>> &blocks, unsigned id) :
+	Butterfly::Butterfly(Character *owner, Character *opponent, bool ownerSide, Butterfly *twin, const MoveTable &moves, unsigned id) :
 		SubObject(id, ownerSide, owner),
 		_master(owner),
 		_opponent(opponent),
 		_twin(twin)
 	{
 		this->_team = ownerSide;
-		this->_moves[0] = blocks;
+		this->_moves = moves;
 		this->_position = owner->_position + Vector2f{0, ORBIT_HEIGHT};
 	}
 
@@ -409,13 +409,13 @@ namespace Emberlattice
 
 	bool Butterfly::isDisabled(const IObject &other) const
 	{
-		return this->_master->_hasHit && !dynamic_cast<const Shadow *>(&other);
+		return this->_master->_hasHit && !Shadow::shadowOf(other);
 	}
 
 	bool Butterfly::hits(const IObject &other) const
 	{
 		// Most of her butterflies show no hit box: they hit nothing.
-		if (!OwnShadowHits::showsHitBoxes(*this))
+		if (!this->showsHitBoxes())
 			return false;
 
 		// hits is const, but the own-shadow rule tests as if this butterfly had not hit yet.
@@ -438,6 +438,28 @@ namespace Emberlattice
 		if (this->_attackId && this->_actionBlock == this->_attackId)
 			this->_attackId = 0;
 		this->Object::_onMoveEnd(lastData);
+	}
+
+	void Butterfly::prepareReuse()
+	{
+		this->SubObject::prepareReuse();
+		// The values the members are declared with.
+		this->_counter = 0;
+		this->_target = {0, 0};
+		this->_base = {0, 0};
+		this->_attackPos = {0, 0};
+		this->_attackPosStep = {0, 0};
+		this->_attackId = 0;
+		this->_attackFadeCtr = 0;
+		this->_attackAppearCtr = 0;
+		this->_attackAttackCtr = 0;
+		this->_attackTravelCtr = 0;
+		this->_defenseCtr = 0;
+		this->_ctr = 1;
+		this->_maxAlpha = 0;
+		this->_attackFadeTime = 0;
+		this->_blend = 1;
+		this->_hidden = false;
 	}
 
 	void Butterfly::setTwin(Butterfly *twin)

@@ -17,7 +17,7 @@ namespace Emberlattice
 		Character *_master;
 
 	public:
-		Flower(Character *owner, const std::vector<std::vector<FrameData>> &blocks, bool direction, Vector2f position, bool ownerSide, unsigned id);
+		Flower(Character *owner, const MoveTable &moves, bool direction, Vector2f position, bool ownerSide, unsigned id);
 		~Flower() override = default;
 
 		void update() override;

@@ -1,9 +1,9 @@
 #include <cstddef>
 #include <string>
+#include <typeinfo>
 #include "LibCore/Assert.hpp"
 #include "LibCore/Objects/BlockDump.hpp"
 #include "LibCore/Objects/Character.hpp"
-#include "LibCore/Objects/Characters/QuellithStar/OwnShadowHits.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/Shadow.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/StateImage/Block.hpp"
@@ -44,9 +44,10 @@ namespace Emberlattice
 		}
 	}
 
-	Shadow::Shadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const sf::Color &tint, unsigned activateBlock) :
+	Shadow::Shadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const sf::Color &tint, unsigned activateBlock) :
 		SubObject(id, owner, ownerObj),
-		_activateBlock(activateBlock)
+		_activateBlock(activateBlock),
+		_tint(tint)
 	{
 		this->_team = 4;
 		this->_position = position;
@@ -54,7 +55,7 @@ namespace Emberlattice
 		this->_dir = direction ? 1 : -1;
 		this->_hp = static_cast<uint16_t>(hp);
 		this->_baseHp = this->_hp;
-		this->_moves[0] = blocks;
+		this->_moves = moves;
 		this->_sprite.setColor(tint);
 	}
 
@@ -119,7 +120,7 @@ namespace Emberlattice
 
 	bool Shadow::hits(const IObject &other) const
 	{
-		return OwnShadowHits::showsHitBoxes(*this) && this->SubObject::hits(other);
+		return this->showsHitBoxes() && this->SubObject::hits(other);
 	}
 
 	void Shadow::getHit(IObject &other, const FrameData *data)
@@ -167,6 +168,12 @@ namespace Emberlattice
 		this->_actionBlock = this->_activateBlock;
 	}
 
+	void Shadow::prepareReuse()
+	{
+		this->SubObject::prepareReuse();
+		this->_sprite.setColor(this->_tint);
+	}
+
 	void Shadow::_onMoveEnd(const FrameData &lastData)
 	{
 		switch (this->_actionBlock) {
@@ -197,6 +204,16 @@ namespace Emberlattice
 		return -100;
 	}
 
+	unsigned Shadow::getKinds() const
+	{
+		return this->SubObject::getKinds() | KIND_SHADOW;
+	}
+
+	const Shadow *Shadow::shadowOf(const IObject &other)
+	{
+		return other.getKinds() & KIND_SHADOW ? static_cast<const Shadow *>(&other) : nullptr;
+	}
+
 	void Shadow::setInvincible(unsigned time)
 	{
 		this->_invincibleTime = time;
@@ -207,14 +224,23 @@ namespace Emberlattice
 		return this->_ownerKilled;
 	}
 
+	const Object &Shadow::_asObject(const IObject &other)
+	{
+		auto object = objectOf(other);
+
+		if (!object)
+			throw std::bad_cast();
+		return *object;
+	}
+
 	Vector2f Shadow::_positionOf(const IObject &other)
 	{
-		return dynamic_cast<const Object &>(other)._position;
+		return _asObject(other)._position;
 	}
 
 	unsigned Shadow::_actionOf(const IObject &other)
 	{
-		return dynamic_cast<const Object &>(other)._action;
+		return _asObject(other)._action;
 	}
 
 	unsigned Shadow::getBufferSize() const

@@ -613,13 +613,14 @@ namespace
 		});
 	}
 
-	/// Times body (which must leave the image it handled in copy's place) beside a memory copy of the
-	/// moment's image, and reports both medians and their ratio.
+	/// Times body beside a memory copy of the same bytes, one after the other in every iteration, and
+	/// reports both medians and the median of the iterations' ratios (each pair ran under the same load).
 	template<typename Body>
 	void besideCopy(benchmark::State &state, const Moment &moment, const std::vector<char> &bytes, Body body)
 	{
 		std::vector<double> times;
 		std::vector<double> copies;
+		std::vector<double> ratios;
 		std::vector<char> copy(bytes.size());
 
 		for (auto _ : state) {
@@ -627,7 +628,8 @@ namespace
 
 			std::memcpy(copy.data(), bytes.data(), bytes.size());
 			benchmark::ClobberMemory();
-			copies.push_back(elapsed(begin));
+
+			double copySeconds = elapsed(begin);
 
 			double seconds = 0;
 			auto error = body(seconds);
@@ -638,10 +640,12 @@ namespace
 				return;
 			}
 			times.push_back(seconds);
+			copies.push_back(copySeconds);
+			ratios.push_back(seconds / copySeconds);
 		}
 		momentCounters(state, moment, times);
 		state.counters["copy_us"] = quantile(copies, 0.5) * 1e6;
-		state.counters["x_copy"] = quantile(times, 0.5) / quantile(copies, 0.5);
+		state.counters["x_copy"] = quantile(ratios, 0.5);
 	}
 
 	void restoreImage(benchmark::State &state, const Pairing &pairing)

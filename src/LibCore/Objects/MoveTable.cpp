@@ -27,11 +27,11 @@ namespace Emberlattice
 		return *this;
 	}
 
-	MoveTable::Map &MoveTable::_shared() const
+	MoveTable::Map &MoveTable::_none()
 	{
 		static Map none;
 
-		return this->_map ? *this->_map : none;
+		return none;
 	}
 
 	MoveTable::Map &MoveTable::_own()
@@ -49,15 +49,20 @@ namespace Emberlattice
 		return *this->_map;
 	}
 
+	void MoveTable::_outOfRange()
+	{
+		throw std::out_of_range("map::at");
+	}
+
 	MoveTable MoveTable::entry(unsigned action) const
 	{
 		if (this->_view && action != 0)
-			throw std::out_of_range("map::at");
+			_outOfRange();
 
 		auto found = this->_view ? this->_entry : this->_shared().find(action);
 
 		if (found == this->_shared().end())
-			throw std::out_of_range("map::at");
+			_outOfRange();
 
 		MoveTable view;
 
@@ -70,26 +75,6 @@ namespace Emberlattice
 	bool MoveTable::shares(const MoveTable &other) const
 	{
 		return this->_map && this->_map == other._map;
-	}
-
-	MoveTable::const_iterator MoveTable::begin() const
-	{
-		return const_cast<MoveTable *>(this)->begin();
-	}
-
-	MoveTable::const_iterator MoveTable::end() const
-	{
-		return const_cast<MoveTable *>(this)->end();
-	}
-
-	MoveTable::const_iterator MoveTable::find(unsigned action) const
-	{
-		return const_cast<MoveTable *>(this)->find(action);
-	}
-
-	const MoveTable::Blocks &MoveTable::at(unsigned action) const
-	{
-		return const_cast<MoveTable *>(this)->at(action);
 	}
 
 	size_t MoveTable::count(unsigned action) const
@@ -116,32 +101,6 @@ namespace Emberlattice
 	{
 		DEBUG_ASSERT(!this->_view);
 		return this->_shared();
-	}
-
-	MoveTable::iterator MoveTable::begin()
-	{
-		return this->_view ? this->_entry : this->_shared().begin();
-	}
-
-	MoveTable::iterator MoveTable::end()
-	{
-		return this->_view ? std::next(this->_entry) : this->_shared().end();
-	}
-
-	MoveTable::iterator MoveTable::find(unsigned action)
-	{
-		if (this->_view)
-			return action == 0 ? this->_entry : this->end();
-		return this->_shared().find(action);
-	}
-
-	MoveTable::Blocks &MoveTable::at(unsigned action)
-	{
-		if (!this->_view)
-			return this->_shared().at(action);
-		if (action != 0)
-			throw std::out_of_range("map::at");
-		return this->_entry->second;
 	}
 
 	MoveTable::Blocks &MoveTable::operator[](unsigned action)

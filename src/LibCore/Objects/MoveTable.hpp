@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include "LibCore/Resources/Assets/FrameData.hpp"
 
@@ -35,7 +36,10 @@ namespace Emberlattice
 		bool _view = false;
 
 		/// A whole table's map, an empty one when none was given; a view's table.
-		Map &_shared() const;
+		Map &_shared() const { return this->_map ? *this->_map : _none(); }
+		static Map &_none();
+		/// Throws what std::map::at throws for a missing key.
+		[[noreturn]] static void _outOfRange();
 		/// The table to change, made this holder's own first.
 		Map &_own();
 
@@ -57,11 +61,12 @@ namespace Emberlattice
 		/// Whether both hold the same table (a view holds the table it shows an entry of).
 		bool shares(const MoveTable &other) const;
 
-		const_iterator begin() const;
-		const_iterator end() const;
-		const_iterator find(unsigned action) const;
+		// The lookups are inline: every object's playback makes several a tick.
+		const_iterator begin() const { return const_cast<MoveTable *>(this)->begin(); }
+		const_iterator end() const { return const_cast<MoveTable *>(this)->end(); }
+		const_iterator find(unsigned action) const { return const_cast<MoveTable *>(this)->find(action); }
 		/// Throws std::out_of_range ("map::at") for an action the table lacks.
-		const Blocks &at(unsigned action) const;
+		const Blocks &at(unsigned action) const { return const_cast<MoveTable *>(this)->at(action); }
 		size_t count(unsigned action) const;
 		bool contains(unsigned action) const;
 		size_t size() const;
@@ -69,10 +74,22 @@ namespace Emberlattice
 		/// The whole table's map; a view has none (an assertion fails).
 		const Map &map() const;
 
-		iterator begin();
-		iterator end();
-		iterator find(unsigned action);
-		Blocks &at(unsigned action);
+		iterator begin() { return this->_view ? this->_entry : this->_shared().begin(); }
+		iterator end() { return this->_view ? std::next(this->_entry) : this->_shared().end(); }
+		iterator find(unsigned action)
+		{
+			if (this->_view)
+				return action == 0 ? this->_entry : this->end();
+			return this->_shared().find(action);
+		}
+		Blocks &at(unsigned action)
+		{
+			if (!this->_view)
+				return this->_shared().at(action);
+			if (action != 0)
+				_outOfRange();
+			return this->_entry->second;
+		}
 		/// The action's blocks in this holder's own table, added empty when it lacks them.
 		Blocks &operator[](unsigned action);
 		/// Removes the action from this holder's own table.

@@ -112,7 +112,8 @@ namespace Emberlattice
 		const FrameData *getCurrentFrameData() const override;
 		void collide(IObject &other) override;
 		void kill() override;
-		unsigned getBufferSize() const override;
+		/// Inline: an image asks each object several times.
+		unsigned getBufferSize() const override { return this->_fdCache.getBufferSize() + sizeof(Data); }
 		void copyToBuffer(void *data) const override;
 		void restoreFromBuffer(void *data) override;
 		size_t printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset) const override;

@@ -216,13 +216,11 @@ namespace Emberlattice
 		this->Object::copyToBuffer(data);
 
 		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
-		StateImage::Aligned<Data> image;
 
-		image.fields.nbHit = this->nbHit;
-		image.fields.animationCtr = this->animationCtr;
-		image.fields.disabled = this->disabled;
-		image.fields.fadingOut = this->fadingOut;
-		image.writeTo(block);
+		STATE_IMAGE_WRITE_FIELD(Data, block, nbHit, this->nbHit);
+		STATE_IMAGE_WRITE_FIELD(Data, block, animationCtr, this->animationCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, disabled, this->disabled);
+		STATE_IMAGE_WRITE_FIELD(Data, block, fadingOut, this->fadingOut);
 	}
 
 	void Projectile::restoreFromBuffer(void *data)

@@ -38,21 +38,6 @@ namespace Emberlattice
 		return this->Object::getKinds() | KIND_SUBOBJECT;
 	}
 
-	bool SubObject::getOwner() const
-	{
-		return this->_owner;
-	}
-
-	unsigned SubObject::getId() const
-	{
-		return this->_id;
-	}
-
-	Character *SubObject::getOwnerObj() const
-	{
-		return this->_ownerObj;
-	}
-
 	void SubObject::prepareReuse()
 	{
 		this->fdCacheValid = false;

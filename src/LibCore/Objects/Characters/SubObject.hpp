@@ -31,9 +31,10 @@ namespace Emberlattice
 		/// Object's and KIND_SUBOBJECT.
 		unsigned getKinds() const override;
 
-		bool getOwner() const;
-		unsigned getId() const;
-		Character *getOwnerObj() const;
+		// Inline: every battle image reads them for each sub-object.
+		bool getOwner() const { return this->_owner; }
+		unsigned getId() const { return this->_id; }
+		Character *getOwnerObj() const { return this->_ownerObj; }
 
 		/// Makes this object, kept from before a restore of the battle, what its owner's spawn of the
 		/// same entry makes outside the state image (the frame cache invalid, boxes hidden, the sprite's

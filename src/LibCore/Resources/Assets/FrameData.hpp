@@ -197,8 +197,12 @@ namespace Emberlattice
 		/// Reads and parses a frame data file into its action map.
 		static ActionMap loadFile(const std::string &path, const std::string &folder, const Palette &palette);
 
-		/// Size of this record's state block: 724 + 16 per box.
-		unsigned getBufferSize() const;
+		/// Size of this record's state block: 724 + 16 per box. Inline: every image asks each of its
+		/// frames several times.
+		unsigned getBufferSize() const
+		{
+			return static_cast<unsigned>(sizeof(Data) + sizeof(Box) * (this->hurtBoxes.size() + this->hitBoxes.size()));
+		}
 		/// Writes the state block; data holds at least getBufferSize() bytes.
 		void copyToBuffer(void *data) const;
 		/// Reads a state block written by copyToBuffer.

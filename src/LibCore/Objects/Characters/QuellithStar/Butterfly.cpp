@@ -483,24 +483,23 @@ namespace Emberlattice
 		if (this->_twin)
 			return;
 
-		StateImage::Aligned<Data> image;
-		auto &dat = image.fields;
+		// In place, field by field: half of a busy image is butterflies.
+		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
 
-		dat.counter = this->_counter;
-		dat.target = this->_target;
-		dat.base = this->_base;
-		dat.attackPos = this->_attackPos;
-		dat.attackPosStep = this->_attackPosStep;
-		dat.attackId = this->_attackId;
-		dat.attackFadeCtr = this->_attackFadeCtr;
-		dat.attackAppearCtr = this->_attackAppearCtr;
-		dat.attackAttackCtr = this->_attackAttackCtr;
-		dat.attackTravelCtr = this->_attackTravelCtr;
-		dat.defenseCtr = this->_defenseCtr;
-		dat.ctr = this->_ctr;
-		dat.maxAlpha = this->_maxAlpha;
-		dat.attackFadeTime = this->_attackFadeTime;
-		image.writeTo(data, this->Object::getBufferSize());
+		STATE_IMAGE_WRITE_FIELD(Data, block, counter, this->_counter);
+		STATE_IMAGE_WRITE_FIELD(Data, block, target, this->_target);
+		STATE_IMAGE_WRITE_FIELD(Data, block, base, this->_base);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackPos, this->_attackPos);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackPosStep, this->_attackPosStep);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackId, this->_attackId);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackFadeCtr, this->_attackFadeCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackAppearCtr, this->_attackAppearCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackAttackCtr, this->_attackAttackCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackTravelCtr, this->_attackTravelCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, defenseCtr, this->_defenseCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, ctr, this->_ctr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, maxAlpha, this->_maxAlpha);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackFadeTime, this->_attackFadeTime);
 	}
 
 	void Butterfly::restoreFromBuffer(void *data)

@@ -251,19 +251,16 @@ namespace Emberlattice
 	void Shadow::copyToBuffer(void *data) const
 	{
 		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
-		StateImage::Aligned<Data> image;
-		auto &dat = image.fields;
 
 		this->Object::copyToBuffer(data);
 		if constexpr (Logger::writes(Logger::Level::Verbose))
 			game->logger.verbose("Saving Shadow (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(block));
-		dat.boxSize = this->_boxSize;
-		dat.ownerKilled = this->_ownerKilled;
-		dat.invincibleTime = static_cast<uint8_t>(this->_invincibleTime);
-		dat.idleCounter = this->_idleCounter;
-		dat.loopStart = this->_loopInfo.first;
-		dat.loopLeft = this->_loopInfo.second;
-		image.writeTo(block);
+		STATE_IMAGE_WRITE_FIELD(Data, block, boxSize, this->_boxSize);
+		STATE_IMAGE_WRITE_FIELD(Data, block, ownerKilled, this->_ownerKilled);
+		STATE_IMAGE_WRITE_FIELD(Data, block, invincibleTime, static_cast<uint8_t>(this->_invincibleTime));
+		STATE_IMAGE_WRITE_FIELD(Data, block, idleCounter, this->_idleCounter);
+		STATE_IMAGE_WRITE_FIELD(Data, block, loopStart, this->_loopInfo.first);
+		STATE_IMAGE_WRITE_FIELD(Data, block, loopLeft, this->_loopInfo.second);
 	}
 
 	void Shadow::restoreFromBuffer(void *data)

@@ -210,12 +210,24 @@ namespace Emberlattice::CharacterImage
 		if (!replayData.empty())
 			std::memcpy(static_cast<void *>(replayData.data()), block + offset, sizeof(ReplayData) * replayData.size());
 		offset += sizeof(ReplayData) * replayData.size();
-		usedMoves.clear();
+		// The moves the map holds, in its order (an image a few frames older than the fighter): the counts
+		// change in place, and the restore makes no node.
+		bool sameMoves = usedMoves.size() == fixed.nbUsedMoves;
+		auto kept = usedMoves.begin();
+
+		for (size_t i = 0; sameMoves && i < fixed.nbUsedMoves; i++, ++kept)
+			sameMoves = kept->first == StateImage::read<UsedMove>(block, offset + sizeof(UsedMove) * i).action;
+		if (!sameMoves)
+			usedMoves.clear();
+		kept = usedMoves.begin();
 		for (size_t i = 0; i < fixed.nbUsedMoves; i++, offset += sizeof(UsedMove)) {
 			auto move = StateImage::read<UsedMove>(block, offset);
 
-			// An action id saved twice keeps its later count.
-			usedMoves[move.action] = move.count;
+			if (sameMoves)
+				(kept++)->second = move.count;
+			else
+				// An action id saved twice keeps its later count.
+				usedMoves[move.action] = move.count;
 		}
 		return StateImage::read<Trailer>(block, offset);
 	}

@@ -86,6 +86,18 @@ namespace TestUtils::Roster
 		};
 	}
 
+	/// Appends part to rows; returns the frames it holds.
+	inline size_t appendRows(std::vector<Emberlattice::ScriptedInput::Row> &rows, const std::vector<Emberlattice::ScriptedInput::Row> &part)
+	{
+		size_t frames = 0;
+
+		for (auto &row : part) {
+			rows.push_back(row);
+			frames += row.frames;
+		}
+		return frames;
+	}
+
 	/// Seeded play with walks towards the opponent and special motions spliced in: quarter circles
 	/// both ways with each attack button, so specials and projectiles come out whichever way a fighter
 	/// faces. left: the side starts on the left, so walks right to close in.
@@ -100,11 +112,7 @@ namespace TestUtils::Roster
 			size_t walk = 10 + generator() % 30;
 
 			rows.push_back({walk, left ? "6" : "4"});
-			total += walk;
-			for (auto &row : Emberlattice::seededRows(generator(), 40)) {
-				rows.push_back(row);
-				total += row.frames;
-			}
+			total += walk + appendRows(rows, Emberlattice::seededRows(generator(), 40));
 
 			auto &motion = motions[generator() % std::size(motions)];
 
@@ -156,11 +164,7 @@ namespace TestUtils::Roster
 			size_t walk = 10 + walks() % 20;
 
 			rows.push_back({walk, left ? "6" : "4"});
-			total += walk;
-			for (auto &row : summonRows()) {
-				rows.push_back(row);
-				total += row.frames;
-			}
+			total += walk + appendRows(rows, summonRows());
 
 			// Cut to its length, so that the next summons start on the same frame on both sides.
 			size_t played = 0;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
-#include "LibCore/Inputs/HeldBackInput.hpp"
+#include "LibCore/Inputs/StreamInputs.hpp"
 #include "LibCore/Objects/RosterFactory.hpp"
 #include "LibCore/Resources/Battle/BattleFixture.hpp"
 #include "LibCore/Resources/Network/RollbackMachine.hpp"
@@ -66,7 +66,7 @@ namespace
 
 	class RollbackLateInputs : public TestUtils::MatchFixture, public testing::WithParamInterface<std::pair<std::string, std::string>> {
 	protected:
-		std::shared_ptr<HeldBackInput> right;
+		std::shared_ptr<WithheldInput> right;
 		std::unique_ptr<RollbackMachine> machine;
 		CountingBattle *battle = nullptr;
 
@@ -82,7 +82,7 @@ namespace
 
 			this->machine.reset();
 			game->battleRandom.seed(17);
-			this->right = std::make_shared<HeldBackInput>(Roster::busyRows(rightFolder, 52, FRAMES + 100, false));
+			this->right = std::make_shared<WithheldInput>(std::make_shared<ScriptedInput>(Roster::busyRows(rightFolder, 52, FRAMES + 100, false)));
 
 			auto leftFighter = Roster::makeFighter(0, leftFolder, rightFolder, std::make_shared<ScriptedInput>(Roster::busyRows(leftFolder, 51, FRAMES + 100, true)));
 			auto rightFighter = Roster::makeFighter(1, rightFolder, leftFolder, this->right);
@@ -144,7 +144,7 @@ TEST_P(RollbackLateInputs, TheMatchGoesOnAsWithoutPredictionAndEndsOnItsImage)
 	auto &saved = RollbackMachineProbe::savedData(*this->machine);
 
 	for (unsigned frame = 0; frame <= FRAMES; frame++) {
-		this->right->released = frame == FRAMES ? std::numeric_limits<size_t>::max() : frame < LATE ? 0 : frame - LATE + 1;
+		this->right->release(frame == FRAMES ? std::numeric_limits<size_t>::max() : frame < LATE ? 0 : frame - LATE + 1);
 		ASSERT_TRUE(this->tick()) << frame;
 		rollbacks += this->battle->steps == LATE + 1;
 		framesWithObjects += !this->battle->_objects.empty();

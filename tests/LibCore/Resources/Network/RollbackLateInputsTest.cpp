@@ -23,12 +23,8 @@ namespace Roster = TestUtils::Roster;
 // once the last inputs are in the match stands where that one does.
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-	// The sanitizer stages run every frame several times slower.
-	constexpr unsigned FRAMES = 1000;
-#else
+	// A few seconds a pairing under the sanitizers too.
 	constexpr unsigned FRAMES = 3000;
-#endif
 	constexpr unsigned LATE = RollbackMachine::MAX_SAVED_FRAMES;
 
 	std::string pairName(const testing::TestParamInfo<std::pair<std::string, std::string>> &info)

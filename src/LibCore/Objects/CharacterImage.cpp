@@ -307,8 +307,12 @@ namespace Emberlattice
 		STATE_IMAGE_WRITE_FIELD(Fixed, block, inputBuffer, this->_inputBuffer);
 		for (size_t i = 0; i < this->_limit.size(); i++)
 			StateImage::write<uint32_t>(block, offsetof(Fixed, limit) + sizeof(uint32_t) * i, this->_limit[i]);
-		for (size_t i = 0; i < this->_subobjects.size(); i++)
-			StateImage::write<uint32_t>(block, offsetof(Fixed, subObjects) + sizeof(uint32_t) * i, this->_subobjects[i].second ? this->_subobjects[i].first : 0);
+		// Without a branch: which slots hold an object follows no pattern a predictor learns.
+		for (size_t i = 0; i < this->_subobjects.size(); i++) {
+			auto &[id, object] = this->_subobjects[i];
+
+			StateImage::write<uint32_t>(block, offsetof(Fixed, subObjects) + sizeof(uint32_t) * i, id * static_cast<uint32_t>(object != nullptr));
+		}
 		STATE_IMAGE_WRITE_FIELD(Fixed, block, timeSinceIdle, this->_timeSinceIdle);
 		STATE_IMAGE_WRITE_FIELD(Fixed, block, guardBarTmp, this->_guardBarTmp);
 		STATE_IMAGE_WRITE_FIELD(Fixed, block, grabInvul, this->_grabInvul);

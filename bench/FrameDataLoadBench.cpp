@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -85,6 +86,8 @@ namespace
 		std::string path = (context.folder / "framedata.json").string();
 		std::string text;
 		bool ready = true;
+		/// The file loaded once without and once with the palette: what a release benchmark copies.
+		std::map<bool, FrameData::ActionMap> loaded;
 
 		Setup()
 		{
@@ -170,18 +173,24 @@ namespace
 	}
 
 	// Releasing the 7,200 frames of a loaded file: every frame gives back its texture and sound references.
+	// The file is loaded once per palette; each release takes a copy of it, made untimed, which holds the
+	// same references (a load takes some hundred times as long as a release, a copy a few times). The
+	// sprites and sounds are held elsewhere too, so neither a loaded file's release nor a copy's frees one.
 	void releaseFile(benchmark::State &state)
 	{
 		auto &s = readySetup(state);
 		auto palette = paletteOf(state);
+		auto &master = s.loaded[state.range(0) != 0];
 
+		if (master.empty())
+			master = FrameData::loadFile(s.path, s.folder, palette);
+		if (!checkLoaded(state, master))
+			return;
 		for (auto _ : state) {
 			state.PauseTiming();
 
-			auto result = FrameData::loadFile(s.path, s.folder, palette);
+			auto result = master;
 
-			if (!checkLoaded(state, result))
-				break;
 			state.ResumeTiming();
 			result.clear();
 			benchmark::DoNotOptimize(result);

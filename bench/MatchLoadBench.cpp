@@ -85,4 +85,4 @@ namespace
 	}
 }
 
-BENCHMARK(BM_MatchLoad)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(false);
+BENCHMARK(BM_MatchLoad)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -9,8 +9,17 @@ dir="$1"
 shift
 jobs="${EMBER_JOBS:-$(nproc)}"
 
+# A new folder is made for Ninja when it is installed (it keeps every core busy across the targets); a
+# folder keeps the generator it was made with. The compiler cache, when installed, serves rebuilds.
+settings=()
+if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+    settings+=(-G Ninja)
+fi
+if command -v ccache >/dev/null; then
+    settings+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
-    cmake -S . -B "$dir" "$@"
+    cmake -S . -B "$dir" "${settings[@]}" "$@"
 fi
 # EMBER_TARGETS, when set, names the only targets to build (space-separated).
 targets=()

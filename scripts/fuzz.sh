@@ -16,16 +16,16 @@ export ALSOFT_DRIVERS=null
 
 seconds="${1:-60}"
 runs="${2:-}"
-jobs="${EMBER_JOBS:-$(nproc)}"
 root="$(pwd)"
 
 ./scripts/setup.sh
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
-    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    EMBER_TARGETS=ember_fuzz ./scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DEMBER_FUZZ=ON -DEMBER_BUILD_TESTS=OFF -DEMBER_BUILD_BENCH=OFF
+else
+    EMBER_TARGETS=ember_fuzz ./scripts/build.sh build-fuzz
 fi
-cmake --build build-fuzz --target ember_fuzz -j "$jobs"
 
 shopt -s nullglob
 sources=(fuzz/*.cpp)

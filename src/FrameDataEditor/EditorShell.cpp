@@ -180,6 +180,16 @@ namespace Emberlattice
 			openQuitConfirm(gui, object, window);
 	}
 
+	void drawWorld(const sf::Sprite &background, EditableObject *object, tgui::Slider &progress)
+	{
+		game->screen->clear(sf::Color::Black);
+		game->screen->draw(background);
+		if (object) {
+			advancePreview(*object, progress);
+			object->render();
+		}
+	}
+
 	void run(ScriptRunner *script)
 	{
 		game->screen = std::make_unique<Screen>("Frame data editor");
@@ -217,12 +227,7 @@ namespace Emberlattice
 		while (game->screen->isOpen()) {
 			if (script)
 				script->beforeStep();
-			game->screen->clear(sf::Color::Black);
-			game->screen->draw(*background);
-			if (object) {
-				advancePreview(*object, *progress);
-				object->render();
-			}
+			drawWorld(*background, object.get(), *progress);
 
 			sf::Event event;
 

@@ -2,6 +2,7 @@
 #define EMBERLATTICE_EDITORSHELL_HPP
 
 #include <memory>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/Window/Event.hpp>
 #include "Gui/Gui.hpp"
@@ -30,6 +31,9 @@ namespace Emberlattice
 	/// reached updateTimer or a single step was asked for; progress then shows the object's frame.
 	/// \return whether the object was updated
 	bool advancePreview(EditableObject &object, tgui::Slider &progress);
+	/// What a loop iteration draws before the form: the window cleared to black, the background, and the
+	/// object (when one is open) after its playback step.
+	void drawWorld(const sf::Sprite &background, EditableObject *object, tgui::Slider &progress);
 	/// The mouse part of the event dispatch, after the GUI has seen the event: tracks the left press
 	/// in held, ends a drag once the button is up and hands moves of a drag to handleDrag.
 	void handleMouseEvent(const sf::Event &event, bool &held, bool leftDown, tgui::Gui &gui, std::unique_ptr<EditableObject> &object);

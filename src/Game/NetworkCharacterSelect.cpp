@@ -17,27 +17,30 @@ namespace Emberlattice
 			return *game->netplayInput;
 		}
 
-		Connection &requireConnection()
+		std::shared_ptr<Connection> requireConnection(std::shared_ptr<Connection> given)
 		{
-			if (!game->connection)
+			auto connection = given ? std::move(given) : game->connection;
+
+			if (!connection)
 				throw std::invalid_argument("The online character select needs a connection");
-			return *game->connection;
+			return connection;
 		}
 
 		Connection::CharSelectArguments &selectArguments(SceneArguments *args)
 		{
 			auto *arguments = dynamic_cast<Connection::CharSelectArguments *>(args);
 
-			if (!arguments || !arguments->connection)
+			if (!arguments || arguments->connection.expired())
 				throw std::invalid_argument("The online character select needs its Connection::CharSelectArguments");
 			return *arguments;
 		}
 	}
 
-	NetworkCharacterSelect::NetworkCharacterSelect() :
+	NetworkCharacterSelect::NetworkCharacterSelect(std::shared_ptr<Connection> connection) :
 		CharacterSelect(nullptr, nullptr, ""),
-		_localRealInput(std::make_shared<NetworkInput>(requireDevice(), requireConnection())),
-		_remoteRealInput(std::make_shared<RemoteInput>(requireConnection())),
+		_connection(requireConnection(std::move(connection))),
+		_localRealInput(std::make_shared<NetworkInput>(requireDevice(), *this->_connection)),
+		_remoteRealInput(std::make_shared<RemoteInput>(*this->_connection)),
 		_localInput(std::make_shared<DelayInput>(this->_localRealInput)),
 		_remoteInput(std::make_shared<DelayInput>(this->_remoteRealInput))
 	{
@@ -45,8 +48,9 @@ namespace Emberlattice
 		this->_remoteInput->setDelay(0);
 	}
 
-	NetworkCharacterSelect::NetworkCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg) :
-		NetworkCharacterSelect()
+	NetworkCharacterSelect::NetworkCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg,
+		std::shared_ptr<Connection> connection) :
+		NetworkCharacterSelect(std::move(connection))
 	{
 		// The previous game's numbers come from the peer's game start: check them as the start itself.
 		this->_checkStart({
@@ -65,7 +69,10 @@ namespace Emberlattice
 
 	NetworkCharacterSelect::~NetworkCharacterSelect()
 	{
-		// The queues hold the real inputs: release them first, then the real inputs, as declared.
+		// The queues hold the real inputs: release them first (the base's copies too), then the real inputs,
+		// while the connection they refer to is still held.
+		this->_leftInput.reset();
+		this->_rightInput.reset();
 		this->_remoteInput.reset();
 		this->_localInput.reset();
 		this->_remoteRealInput.reset();
@@ -100,8 +107,7 @@ namespace Emberlattice
 			return;
 		// The peer's game differs from ours: playing on would desync or index out of range. This runs on the
 		// loading thread, so the main loop's next connection update ends the connection.
-		if (game->connection)
-			game->connection->requestTerminate();
+		this->_connection->requestTerminate();
 		throw std::invalid_argument("Invalid game start from the peer: " + fault);
 	}
 
@@ -109,7 +115,11 @@ namespace Emberlattice
 	IScene *NetworkCharacterSelect::_create(SceneArguments *args)
 	{
 		auto &arguments = selectArguments(args);
+		// Held until the scene holds it: the main thread may drop its own reference meanwhile.
+		auto connection = arguments.connection.lock();
 
+		if (!connection)
+			throw std::invalid_argument("The online character select's connection has ended");
 		if (arguments.reportProgressA)
 			arguments.reportProgressA("Loading assets...");
 
@@ -120,17 +130,18 @@ namespace Emberlattice
 			scene = arguments.restore ? std::make_unique<Scene>(
 				static_cast<int>(previous.p1chr), static_cast<int>(previous.p2chr),
 				static_cast<int>(previous.p1pal), static_cast<int>(previous.p2pal),
-				static_cast<int>(previous.stage), static_cast<int>(previous.platformConfig)
-			) : std::make_unique<Scene>();
+				static_cast<int>(previous.stage), static_cast<int>(previous.platformConfig),
+				connection
+			) : std::make_unique<Scene>(connection);
 		} catch (...) {
 			// The peer waits for this side's menu: it must learn the game ended (at the main loop's next update).
-			arguments.connection->requestTerminate();
+			connection->requestTerminate();
 			throw;
 		}
-		arguments.connection->notifySwitchMenu();
+		connection->notifySwitchMenu();
 		if (arguments.reportProgressA)
 			arguments.reportProgressA("Waiting for opponent to finish loading...");
-		arguments.connection->waitForOpponent();
+		connection->waitForOpponent();
 		return scene.release();
 	}
 
@@ -193,10 +204,8 @@ namespace Emberlattice
 		this->_leftInput->update();
 		this->_rightInput->update();
 		if (this->_quit) {
-			if (auto connection = game->connection) {
-				connection->quitGame();
-				connection->terminate();
-			}
+			this->_connection->quitGame();
+			this->_connection->terminate();
 			game->sceneMgr.switchScene("title_screen");
 			return;
 		}
@@ -210,23 +219,24 @@ namespace Emberlattice
 		auto &screen = *game->screen;
 
 		screen.textSize(20);
-		if (game->connection) {
-			auto &names = game->connection->getNames();
 
-			screen.displayElement(drawnPeerText(names.first), {0, 2}, 540, Screen::ALIGN_CENTER);
-			screen.displayElement(drawnPeerText(names.second), {1140, 2}, 540, Screen::ALIGN_CENTER);
-			screen.textSize(30);
-			screen.displayElement("Delay " + std::to_string(game->connection->getCurrentDelay()), {0, 920}, 0, Screen::ALIGN_LEFT);
-		}
+		auto &names = this->_connection->getNames();
+
+		screen.displayElement(drawnPeerText(names.first), {0, 2}, 540, Screen::ALIGN_CENTER);
+		screen.displayElement(drawnPeerText(names.second), {1140, 2}, 540, Screen::ALIGN_CENTER);
+		screen.textSize(30);
+		screen.displayElement("Delay " + std::to_string(this->_connection->getCurrentDelay()), {0, 920}, 0, Screen::ALIGN_LEFT);
 	}
 
-	ServerCharacterSelect::ServerCharacterSelect()
+	ServerCharacterSelect::ServerCharacterSelect(std::shared_ptr<Connection> connection) :
+		NetworkCharacterSelect(std::move(connection))
 	{
 		this->_takeSide(true);
 	}
 
-	ServerCharacterSelect::ServerCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg) :
-		NetworkCharacterSelect(leftPos, rightPos, leftPalette, rightPalette, stage, platformCfg)
+	ServerCharacterSelect::ServerCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg,
+		std::shared_ptr<Connection> connection) :
+		NetworkCharacterSelect(leftPos, rightPos, leftPalette, rightPalette, stage, platformCfg, std::move(connection))
 	{
 		this->_takeSide(true);
 	}
@@ -238,13 +248,13 @@ namespace Emberlattice
 
 	void ServerCharacterSelect::consumeEvent(const sf::Event &event)
 	{
-		if (auto connection = game->connection; connection && event.type == sf::Event::KeyPressed) {
-			unsigned delay = connection->getCurrentDelay();
+		if (event.type == sf::Event::KeyPressed) {
+			unsigned delay = this->_connection->getCurrentDelay();
 
 			if (event.key.code == sf::Keyboard::B && delay > 0)
-				connection->updateDelay(delay - 1);
+				this->_connection->updateDelay(delay - 1);
 			else if (event.key.code == sf::Keyboard::N && delay < Connection::MAX_DELAY)
-				connection->updateDelay(delay + 1);
+				this->_connection->updateDelay(delay + 1);
 		}
 		CharacterSelect::consumeEvent(event);
 	}
@@ -254,7 +264,7 @@ namespace Emberlattice
 		this->_resolveChoices();
 		game->soundMgr.play(BASICSOUND_GAME_LAUNCH);
 
-		auto server = std::dynamic_pointer_cast<ServerConnection>(game->connection);
+		auto server = std::dynamic_pointer_cast<ServerConnection>(this->_connection);
 
 		if (!server)
 			throw std::logic_error("The host's character select runs on a host connection");
@@ -266,13 +276,15 @@ namespace Emberlattice
 		);
 	}
 
-	ClientCharacterSelect::ClientCharacterSelect()
+	ClientCharacterSelect::ClientCharacterSelect(std::shared_ptr<Connection> connection) :
+		NetworkCharacterSelect(std::move(connection))
 	{
 		this->_takeSide(false);
 	}
 
-	ClientCharacterSelect::ClientCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg) :
-		NetworkCharacterSelect(leftPos, rightPos, leftPalette, rightPalette, stage, platformCfg)
+	ClientCharacterSelect::ClientCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg,
+		std::shared_ptr<Connection> connection) :
+		NetworkCharacterSelect(leftPos, rightPos, leftPalette, rightPalette, stage, platformCfg, std::move(connection))
 	{
 		this->_takeSide(false);
 	}

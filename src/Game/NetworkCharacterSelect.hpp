@@ -15,11 +15,13 @@ namespace Emberlattice
 	/// through delay queues. The host is the left player.
 	///
 	/// Threads: the constructors, createParams and flushInputs run on the loading thread, the rest on the
-	/// main thread. The constructors throw std::invalid_argument without Game::netplayInput or
-	/// Game::connection, and what the base throws.
+	/// main thread. The constructors take the given connection, or Game::connection when none is given;
+	/// they throw std::invalid_argument without Game::netplayInput or a connection, and what the base throws.
 	class NetworkCharacterSelect : public CharacterSelect {
 	protected:
-		/// Declared in this order: released in reverse.
+		/// Declared in this order: released in reverse. The inputs refer to the connection, which the
+		/// scene keeps for as long as they live.
+		std::shared_ptr<Connection> _connection;
 		std::shared_ptr<NetworkInput> _localRealInput;
 		std::shared_ptr<RemoteInput> _remoteRealInput;
 		std::shared_ptr<DelayInput> _localInput;
@@ -32,16 +34,18 @@ namespace Emberlattice
 		/// The base's devices: the host plays the left side, the client the right one.
 		void _takeSide(bool host);
 
-		/// The factory of both sides: Scene is built fresh or on the previous game's choices, then the
-		/// menu switch is reported and the peer awaited.
+		/// The factory of both sides: Scene is built fresh or on the previous game's choices on the
+		/// arguments' connection, then the menu switch is reported and the peer awaited. Throws
+		/// std::invalid_argument when that connection no longer exists.
 		template<typename Scene>
 		static IScene *_create(SceneArguments *args);
 
 	public:
-		NetworkCharacterSelect();
+		explicit NetworkCharacterSelect(std::shared_ptr<Connection> connection = nullptr);
 		/// Starts on the previous game's choices; a value the local lists lack ends the connection and
 		/// throws std::invalid_argument.
-		NetworkCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg);
+		NetworkCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg,
+			std::shared_ptr<Connection> connection = nullptr);
 		~NetworkCharacterSelect() override;
 
 		std::shared_ptr<RemoteInput> getRemoteRealInput();
@@ -63,8 +67,9 @@ namespace Emberlattice
 		void _launchGame() override;
 
 	public:
-		ServerCharacterSelect();
-		ServerCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg);
+		explicit ServerCharacterSelect(std::shared_ptr<Connection> connection = nullptr);
+		ServerCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg,
+			std::shared_ptr<Connection> connection = nullptr);
 
 		/// The factory; its arguments are Connection::CharSelectArguments.
 		static IScene *create(SceneArguments *args);
@@ -78,8 +83,9 @@ namespace Emberlattice
 		void _launchGame() override;
 
 	public:
-		ClientCharacterSelect();
-		ClientCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg);
+		explicit ClientCharacterSelect(std::shared_ptr<Connection> connection = nullptr);
+		ClientCharacterSelect(int leftPos, int rightPos, int leftPalette, int rightPalette, int stage, int platformCfg,
+			std::shared_ptr<Connection> connection = nullptr);
 
 		/// The factory; its arguments are Connection::CharSelectArguments.
 		static IScene *create(SceneArguments *args);

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include "Game/NetworkInGame.hpp"
 #include "Game/LobbyPeerText.hpp"
 #include "Game/NetworkCharacterSelect.hpp"
@@ -31,7 +32,7 @@ namespace Emberlattice
 		{
 			auto *arguments = dynamic_cast<Connection::InGameArguments *>(args);
 
-			if (!arguments || !arguments->connection)
+			if (!arguments || arguments->connection.expired())
 				throw std::invalid_argument("The online match needs its Connection::InGameArguments");
 			return *arguments;
 		}
@@ -48,6 +49,11 @@ namespace Emberlattice
 	{
 		auto &arguments = matchArguments(args);
 		auto &start = arguments.startParams;
+		// Held until the scene holds it: the main thread may drop its own reference meanwhile.
+		auto connection = arguments.connection.lock();
+
+		if (!connection)
+			throw std::invalid_argument("The online match's connection has ended");
 
 		try {
 			auto *select = dynamic_cast<NetworkCharacterSelect *>(arguments.currentScene);
@@ -61,25 +67,26 @@ namespace Emberlattice
 
 			// Both sides draw the same battle from here on.
 			game->battleRandom.seed(start.seed);
-			select->flushInputs(arguments.connection->getCurrentDelay());
+			select->flushInputs(connection->getCurrentDelay());
 			if (arguments.reportProgressA)
 				arguments.reportProgressA("Creating scene...");
 
 			// The allocation comes before the arguments: the scene owns the fighters from the call on.
 			std::unique_ptr<Scene> scene{new Scene(
 				select->getRemoteRealInput(), params.params, *params.platforms, *params.stage,
-				left.release(), right.release(), params.leftIcon, params.rightIcon, *params.leftJson, *params.rightJson
+				left.release(), right.release(), params.leftIcon, params.rightIcon, *params.leftJson, *params.rightJson,
+				DesyncWarning::TimeSource{}, connection
 			)};
 
-			arguments.connection->notifySwitchMenu();
+			connection->notifySwitchMenu();
 			if (arguments.reportProgressA)
 				arguments.reportProgressA("Waiting for opponent to finish loading...");
-			arguments.connection->waitForOpponent();
+			connection->waitForOpponent();
 			return scene.release();
 		} catch (...) {
 			// The peer waits for this side's match: it must learn the game ended (at the main loop's next update,
 			// as this is the loading thread).
-			arguments.connection->requestTerminate();
+			connection->requestTerminate();
 			throw;
 		}
 	}
@@ -95,19 +102,21 @@ namespace Emberlattice
 		unsigned rightIcon,
 		const nlohmann::json &leftJson,
 		const nlohmann::json &rightJson,
-		DesyncWarning::TimeSource source
+		DesyncWarning::TimeSource source,
+		std::shared_ptr<Connection> connection
 	) :
 		InGame(params, platforms, stage, leftChr, rightChr, leftIcon, rightIcon, leftJson, rightJson, true, ""),
+		_connection(connection ? std::move(connection) : game->connection),
 		_leftInput(delayedDevice(leftChr)),
 		_rightInput(delayedDevice(rightChr)),
 		_rollback(leftChr, rightChr),
 		_remoteRealInput(std::move(remoteRealInput)),
 		_desync(std::move(source))
 	{
-		if (!game->connection)
+		if (!this->_connection)
 			return;
 		// The main loop dispatches packets meanwhile: the swap happens under the connection's lock.
-		game->connection->wrapDesyncCallback([this](Connection::DesyncCallback kept) -> Connection::DesyncCallback {
+		this->_connection->wrapDesyncCallback([this](Connection::DesyncCallback kept) -> Connection::DesyncCallback {
 			return [this, kept = std::move(kept)](Connection::Remote &peer, unsigned frame, unsigned computed, unsigned received) {
 				// The machine's own callback writes the dump.
 				if (kept)
@@ -119,8 +128,12 @@ namespace Emberlattice
 
 	NetworkInGame::~NetworkInGame()
 	{
-		if (game->connection)
-			game->connection->wrapDesyncCallback([](Connection::DesyncCallback) { return Connection::DesyncCallback{}; });
+		// Both sides agree on the confirmed frames only: the replay holds them, up to the end once confirmed.
+		if (game->battleMgr)
+			this->_rollback.rewindToConfirmed();
+		this->saveReplay();
+		if (this->_connection)
+			this->_connection->wrapDesyncCallback([](Connection::DesyncCallback) { return Connection::DesyncCallback{}; });
 	}
 
 	void NetworkInGame::update()
@@ -140,7 +153,11 @@ namespace Emberlattice
 	void NetworkInGame::render() const
 	{
 		InGame::render();
+		this->_renderOverlay();
+	}
 
+	void NetworkInGame::_renderOverlay() const
+	{
 		auto &screen = *game->screen;
 		char buffer[OVERLAY_SIZE];
 		auto random = game->battleRandom.serialize();
@@ -161,8 +178,8 @@ namespace Emberlattice
 		screen.displayElement(buffer, {900, 25}, OVERLAY_WIDTH, Screen::ALIGN_RIGHT);
 		std::snprintf(buffer, sizeof(buffer), "Avg net delay %.2fms|%.2fms", static_cast<float>(avgTimes.second) / 1000.f, static_cast<float>(avgTimes.first) / 1000.f);
 		screen.displayElement(buffer, {900, 0}, OVERLAY_WIDTH, Screen::ALIGN_RIGHT);
-		if (game->connection) {
-			auto &names = game->connection->getNames();
+		if (this->_connection) {
+			auto &names = this->_connection->getNames();
 
 			screen.textSize(15);
 			screen.displayElement(drawnPeerText(names.first), {-50, -592}, 340, Screen::ALIGN_CENTER);
@@ -197,12 +214,22 @@ namespace Emberlattice
 			return;
 		}
 		game->soundMgr.play(BASICSOUND_MENU_CANCEL);
-		this->_onGameEnd();
+		this->_leave();
 	}
 
 	void ServerInGame::_onGameEnd()
 	{
-		if (auto *server = dynamic_cast<ServerConnection *>(game->connection.get()))
+		bool clientConfirmed = this->_connection && this->_connection->getPeerCheckedFrame() >= this->_rollback.getEndFrame();
+
+		if (clientConfirmed || ++this->_endWait >= END_WAIT)
+			this->_leave();
+	}
+
+	void ServerInGame::_leave()
+	{
+		if (std::exchange(this->_left, true))
+			return;
+		if (auto *server = dynamic_cast<ServerConnection *>(this->_connection.get()))
 			server->switchToChrLoadingScreen();
 	}
 
@@ -218,8 +245,8 @@ namespace Emberlattice
 			return;
 		}
 		game->soundMgr.play(BASICSOUND_MENU_CANCEL);
-		if (game->connection)
-			game->connection->quitGame();
+		if (this->_connection)
+			this->_connection->quitGame();
 	}
 
 	void ClientInGame::_onGameEnd()

@@ -10,6 +10,7 @@
 
 namespace Emberlattice
 {
+	class Connection;
 	class DelayInput;
 	class RemoteInput;
 
@@ -23,6 +24,8 @@ namespace Emberlattice
 	/// the destructor run on the main thread.
 	class NetworkInGame : public InGame {
 	protected:
+		/// The match's connection, kept while the inputs that refer to it live; may be empty.
+		std::shared_ptr<Connection> _connection;
 		/// The fighters' delayed devices at construction; owned by the select scene's inputs.
 		DelayInput *_leftInput;
 		DelayInput *_rightInput;
@@ -31,8 +34,10 @@ namespace Emberlattice
 		std::shared_ptr<RemoteInput> _remoteRealInput;
 		DesyncWarning _desync;
 
-		/// The match is over (or the host leaves it).
+		/// Called on every update once the match's end is confirmed here.
 		virtual void _onGameEnd() = 0;
+		/// The connection's figures, the players' names and the desync warning, over the match.
+		void _renderOverlay() const;
 
 		/// The factory of both sides (Connection::InGameArguments): the select scene builds the game start's
 		/// match, the battle generator takes its seed, both queues restart at the connection's delay (at most
@@ -43,9 +48,9 @@ namespace Emberlattice
 
 	public:
 		/// The whole match; takes ownership of both fighters, whose devices must be DelayInputs
-		/// (std::invalid_argument otherwise). Wraps Game::connection's desync callback when there is a
-		/// connection. remoteRealInput may be null (nothing to move in each tick). source: the desync
-		/// warning's time, a steady clock when empty.
+		/// (std::invalid_argument otherwise). Plays over the given connection, Game::connection when none
+		/// is given, and wraps its desync callback when there is one. remoteRealInput may be null (nothing
+		/// to move in each tick). source: the desync warning's time, a steady clock when empty.
 		NetworkInGame(
 			std::shared_ptr<RemoteInput> remoteRealInput,
 			const GameParams &params,
@@ -57,9 +62,11 @@ namespace Emberlattice
 			unsigned rightIcon,
 			const nlohmann::json &leftJson,
 			const nlohmann::json &rightJson,
-			DesyncWarning::TimeSource source = {}
+			DesyncWarning::TimeSource source = {},
+			std::shared_ptr<Connection> connection = nullptr
 		);
-		/// Empties the connection's desync callback before the machine goes.
+		/// Writes the replay of the confirmed frames, up to the match's end when it was confirmed, then
+		/// empties the connection's desync callback before the machine goes.
 		~NetworkInGame() override;
 
 		void update() override;
@@ -68,12 +75,21 @@ namespace Emberlattice
 	};
 
 	/// The host's match ("server_in_game"), player 1 on the left: Escape and the match's end bring both
-	/// sides back to the online select.
+	/// sides back to the online select. After the end it waits until the client has confirmed the end too
+	/// (its checksum of the end frame arrives), at most END_WAIT updates, so both replays hold the whole match.
 	class ServerInGame : public NetworkInGame {
 	protected:
+		unsigned _endWait = 0;
+		bool _left = false;
+
 		void _onGameEnd() override;
+		/// Brings both sides back to the select, once.
+		void _leave();
 
 	public:
+		/// Updates the host waits after the end for the client's: three seconds.
+		static constexpr unsigned END_WAIT = 180;
+
 		using NetworkInGame::NetworkInGame;
 
 		/// The factory; its arguments are Connection::InGameArguments.

@@ -294,15 +294,18 @@ namespace Emberlattice
 
 	void ReplayInGame::render() const
 	{
-		auto &screen = *game->screen;
-
 		if (this->_moveList) {
 			game->battleMgr->render();
 			this->_renderMoveList(this->_moveListCharacter, this->_moveListCharacter->name + L"'s " + this->_moveListName);
 			return;
 		}
 		PracticeInGame::render();
+		this->_renderProgress();
+	}
 
+	void ReplayInGame::_renderProgress() const
+	{
+		auto &screen = *game->screen;
 		auto frame = game->battleMgr->getCurrentFrame();
 
 		screen.displayElement({BAR_X, 0, BAR_WIDTH, BAR_HEIGHT}, sf::Color::White);

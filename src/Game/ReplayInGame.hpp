@@ -79,6 +79,8 @@ namespace Emberlattice
 		/// Updates both devices of player 1's pair and merges their inputs: each axis the larger
 		/// magnitude (the keyboard's on a tie), every counter the larger.
 		InputStruct _viewerInput() const;
+		/// The progress bar and its frame count, over the match.
+		void _renderProgress() const;
 		/// Whether either fighter's replay input still has a record to play.
 		bool _hasReplayData() const;
 

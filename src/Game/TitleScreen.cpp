@@ -139,8 +139,25 @@ namespace Emberlattice
 		this->_menuInput = game->menuInputs.second.get();
 	}
 
+	void TitleScreen::_releaseDevices()
+	{
+		if (this->_devicesReleased)
+			return;
+		// The menu devices heard nothing since this scene last fed them, and the player devices hear
+		// nothing here: a release that went to another scene would leave its key held for good, and
+		// swallow its next press.
+		for (auto *pair : {&game->menuInputs, &game->p1Inputs, &game->p2Inputs}) {
+			if (pair->first)
+				pair->first->releaseAll();
+			if (pair->second)
+				pair->second->releaseAll();
+		}
+		this->_devicesReleased = true;
+	}
+
 	void TitleScreen::consumeEvent(const sf::Event &event)
 	{
+		this->_releaseDevices();
 		switch (event.type) {
 		case sf::Event::KeyPressed:
 			if (this->_onKeyPressed(event.key))
@@ -172,6 +189,7 @@ namespace Emberlattice
 
 	void TitleScreen::update()
 	{
+		this->_releaseDevices();
 		this->_logo.setRotation(std::fmod(this->_logo.getRotation() + 0.25f, 360.f));
 		game->menuInputs.first->update();
 		game->menuInputs.second->update();
@@ -393,11 +411,11 @@ namespace Emberlattice
 		game->connection = connection;
 		connection->onConnection = [this](Connection::Remote &remote, PacketInitRequest &request) {
 			game->logger.info(boundedPeerText(request.playerName) + " connected with game version " + boundedPeerText(request.gameVersion));
-			this->_onConnect(remote.ip.toString());
+			this->_onConnect(remote.ip, remote.port);
 		};
 		connection->onError = logPeerError;
 		connection->onDisconnect = [this](Connection::Remote &remote) {
-			this->_onDisconnect(remote.ip.toString());
+			this->_onDisconnect(remote.ip, remote.port);
 		};
 		connection->spectatorsEnabled = spectatorsEnabled;
 		connection->host(hostPort);
@@ -433,34 +451,40 @@ namespace Emberlattice
 		game->lastPort = address.port;
 		connection->onConnection = [this](Connection::Remote &remote, PacketInitSuccess &success) {
 			game->logger.info("Connected to " + boundedPeerText(success.playerName) + " with game version " + boundedPeerText(success.gameVersion));
-			this->_onConnect(remote.ip.toString());
+			this->_onConnect(remote.ip, remote.port);
 		};
 		connection->onError = logPeerError;
 		connection->onDisconnect = [this](Connection::Remote &remote) {
-			this->_onDisconnect(remote.ip.toString());
+			this->_onDisconnect(remote.ip, remote.port);
 		};
 		connection->connect(address.ip, address.port);
 		this->_connecting = true;
 		this->_unhook = unhookAction(connection);
 	}
 
-	void TitleScreen::_onConnect(const std::string &address)
+	void TitleScreen::_onConnect(const sf::IpAddress &ip, unsigned short port)
 	{
+		auto address = ip.toString();
+
 		game->logger.info(address + " connected");
 		if (!this->_peer.empty())
 			return;
 		game->soundMgr.play(this->_titleSound);
 		this->_peer = address;
+		this->_peerPort = port;
 	}
 
-	void TitleScreen::_onDisconnect(const std::string &address)
+	void TitleScreen::_onDisconnect(const sf::IpAddress &ip, unsigned short port)
 	{
+		auto address = ip.toString();
+
 		game->logger.info(address + " disconnected");
-		if (address != this->_peer)
+		// Other players of one machine share its address: only the shown peer's own port is it. The
+		// connection stays, as the other peers (the opponent among them) do.
+		if (address != this->_peer || port != this->_peerPort)
 			return;
 		this->_peer.clear();
-		this->_connecting = false;
-		game->connection.reset();
+		this->_peerPort = 0;
 	}
 
 	void TitleScreen::_showChooseSpecCount() const

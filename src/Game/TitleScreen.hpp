@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <SFML/Network/IpAddress.hpp>
 #include "Game/Menu.hpp"
 #include "Game/Settings.hpp"
 #include "LibCore/Inputs/IInput.hpp"
@@ -42,14 +43,20 @@ namespace Emberlattice
 		bool _askInputs = false;
 		bool _askSpectators = false;
 		bool _spectatorsEnabled = true;
+		/// The local devices were released when the scene took over.
+		bool _devicesReleased = false;
 		uint8_t _editMode = 0;
 		uint8_t _editCursor = 0;
 		uint8_t _messageTimer = 0;
 		IInput *_menuInput;
 		std::string _peer;
+		/// The shown peer's port: players of one machine differ by it alone.
+		unsigned short _peerPort = 0;
 		std::string _message;
 		std::function<void ()> _unhook;
 
+		/// At the scene's first event or step (main thread): every local device released.
+		void _releaseDevices();
 		bool _onKeyPressed(const sf::Event::KeyEvent &event);
 		bool _onJoystickPressed(const sf::Event::JoystickButtonEvent &event);
 		bool _onJoystickMoved(const sf::Event::JoystickMoveEvent &event);
@@ -84,8 +91,10 @@ namespace Emberlattice
 		void _chooseOnlineInput();
 		void _host(bool spectatorsEnabled);
 		void _connect();
-		void _onConnect(const std::string &address);
-		void _onDisconnect(const std::string &address);
+		/// The first peer accepted becomes the shown one.
+		void _onConnect(const sf::IpAddress &ip, unsigned short port);
+		/// Forgets the shown peer when it is the one that left (same address and port).
+		void _onDisconnect(const sf::IpAddress &ip, unsigned short port);
 		void _showChooseSpecCount() const;
 		void _showHostMessage() const;
 		void _showConnectMessage() const;

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include "LibCore/AssertionFailedException.hpp"
@@ -59,9 +60,23 @@ namespace Emberlattice::AssertDetail
 			return na == nb;
 	}
 
+	/// A source path from the repository root ("src/LibCore/..."): the compiler spells it absolute,
+	/// relative to the build folder (compiler caches rewrite paths so) or from the root, and the last
+	/// component naming one of the tree's top folders starts the repository part. Other paths stay whole.
+	constexpr std::string_view sourcePath(std::string_view file)
+	{
+		size_t start = std::string_view::npos;
+
+		for (std::string_view top : {"src/", "tests/", "bench/", "fuzz/", "tools/"})
+			for (size_t at = file.find(top); at != std::string_view::npos; at = file.find(top, at + 1))
+				if ((at == 0 || file[at - 1] == '/') && (start == std::string_view::npos || at > start))
+					start = at;
+		return start == std::string_view::npos ? file : file.substr(start);
+	}
+
 	inline std::string location(const char *file, int line, const char *function)
 	{
-		return std::string(" failed in ") + file + " at line " + std::to_string(line) + " in " + function;
+		return std::string(" failed in ") + std::string(sourcePath(file)) + " at line " + std::to_string(line) + " in " + function;
 	}
 }
 

@@ -43,6 +43,24 @@ namespace Emberlattice
 		this->msg(content, "[FATAL]", true);
 	}
 
+	void Logger::log(Level level, const std::string &content)
+	{
+		switch (level) {
+		case Level::Verbose:
+			return this->verbose(content);
+		case Level::Debug:
+			return this->debug(content);
+		case Level::Info:
+			return this->info(content);
+		case Level::Warn:
+			return this->warn(content);
+		case Level::Error:
+			return this->error(content);
+		case Level::Fatal:
+			return this->fatal(content);
+		}
+	}
+
 	void Logger::msg(const std::string &content, const std::string &tag, bool toStdout)
 	{
 		std::lock_guard<std::mutex> guard(this->_lock);

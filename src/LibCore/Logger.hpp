@@ -35,6 +35,8 @@ namespace Emberlattice
 		void warn(const std::string &content);
 		void error(const std::string &content);
 		void fatal(const std::string &content);
+		/// The line at the given level, as the function of that level writes it.
+		void log(Level level, const std::string &content);
 
 		/// Writes "[%d-%m-%Y][%H:%M:%S]" + tag + ": " + content + "\n" to the file, and to stdout when asked.
 		void msg(const std::string &content, const std::string &tag, bool toStdout);

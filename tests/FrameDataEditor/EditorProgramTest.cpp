@@ -19,6 +19,7 @@
 #include "LibCore/Resources/Assets/FrameData.hpp"
 #include "LibCore/ContextFixture.hpp"
 #include "TestUtils.hpp"
+#include "HangBound.hpp"
 
 using namespace Emberlattice;
 namespace fs = std::filesystem;
@@ -74,11 +75,12 @@ namespace
 			return pid;
 		}
 
-		/// Waits up to the bound for the process to end; kills it when it does not. The wait status.
+		/// Waits up to the hang bound (given for the plain build, scaled for this one) for the process to end;
+		/// kills it when it does not. The wait status.
 		static int finish(pid_t pid, std::chrono::seconds bound)
 		{
 			int status = 0;
-			auto deadline = std::chrono::steady_clock::now() + bound;
+			auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(bound);
 
 			while (waitpid(pid, &status, WNOHANG) == 0) {
 				if (std::chrono::steady_clock::now() > deadline) {
@@ -171,13 +173,15 @@ TEST_F(EditorProgramTest, OpensDragsAHurtBoxSavesAndQuits)
 
 TEST_F(EditorProgramTest, ASegmentationFaultWritesACrashDump)
 {
-	pid_t pid = this->start("");
-	auto log = this->dir.file("editor.log");
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	// The log is written through a buffer: the script's screenshot tells that the main loop runs, with
+	// the handler in place. The close comes only if the signal was missed.
+	pid_t pid = this->start("1 screenshot ready.png\n3000 close\n");
+	auto ready = this->dir.path() / "ready.png";
+	auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::seconds(30));
 
-	// Once the editor logged its start, the handler is in place.
-	while (TestUtils::readFile(log).find("Starting editor.") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+	while (!fs::exists(ready) && std::chrono::steady_clock::now() < deadline)
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_TRUE(fs::exists(ready)) << "no frame drawn";
 	kill(pid, SIGSEGV);
 
 	int status = finish(pid, std::chrono::seconds(30));

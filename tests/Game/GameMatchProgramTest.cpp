@@ -56,7 +56,7 @@ TEST_F(GameMatchProgramTest, AKeyboardPlayerBeatsAnIdleControllerAndTheSelectCom
 		// The character, then the stage.
 		"60 key tap 22\n"
 		"2 key tap 22\n"
-		"0 wait in_game 1200\n"
+		"0 wait in_game " + bound(1200) + "\n"
 		+ WIN_UNTIL_SELECT +
 		"30 screenshot back.png\n"
 		"1 state final.bin\n"

@@ -116,7 +116,7 @@ TEST_F(GameProgramTest, ACrashWritesADumpAndEndsByTheSignal)
 		"3000 close\n"
 	);
 
-	auto deadline = Clock::now() + std::chrono::seconds(60);
+	auto deadline = Clock::now() + TestUtils::hangBound(std::chrono::seconds(60));
 
 	while (!fs::exists(this->dir.path() / "ready.png") && Clock::now() < deadline)
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));

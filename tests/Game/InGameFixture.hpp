@@ -24,6 +24,7 @@
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/ContextFixture.hpp"
 #include "LibCore/Inputs/ScriptedInput.hpp"
+#include "HangBound.hpp"
 
 namespace InGameTest
 {
@@ -186,17 +187,17 @@ namespace InGameTest
 			return *result;
 		}
 
-		/// Waits (at most ten seconds) for the scene manager's worker to build a scene the scene
+		/// Waits (within a hang bound) for the scene manager's worker to build a scene the scene
 		/// switched to, then lets the manager hand it over; the scenes entered so far.
 		std::vector<std::string> waitForSwitch()
 		{
 			{
 				std::unique_lock<std::mutex> lock(this->enteredLock);
 
-				EXPECT_TRUE(this->enteredChanged.wait_for(lock, std::chrono::seconds(10), [this] { return !this->entered.empty(); }));
+				EXPECT_TRUE(this->enteredChanged.wait_for(lock, TestUtils::hangBound(std::chrono::seconds(10)), [this] { return !this->entered.empty(); }));
 			}
 			// The worker publishes the scene right after the factory returns.
-			auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+			auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::seconds(10));
 
 			while (game->sceneMgr.isLoading() && std::chrono::steady_clock::now() < deadline)
 				std::this_thread::yield();

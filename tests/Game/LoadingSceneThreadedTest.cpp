@@ -252,6 +252,9 @@ TEST_F(LoadingManagerFixture, EventsDuringLoadingReachBothPlayersDevices)
 	EXPECT_FALSE(game->p2Inputs.first->isPressed(INPUT_N));
 	EXPECT_FALSE(game->p1Inputs.second->isPressed(INPUT_N));
 	EXPECT_FALSE(game->p2Inputs.second->isPressed(INPUT_N));
+	// No step saw the press: the first update counts it once, as a tap, and nothing stays held.
+	game->p1Inputs.first->update();
+	EXPECT_EQ(game->p1Inputs.first->getInputs().n, 1);
 	game->p1Inputs.first->update();
 	EXPECT_EQ(game->p1Inputs.first->getInputs().n, 0);
 }

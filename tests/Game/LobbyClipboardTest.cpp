@@ -6,8 +6,8 @@
 #include "LibCore/Os/Clipboard.hpp"
 #include "LibCore/Resources/Network/ClientConnection.hpp"
 #include "LobbyFixture.hpp"
-#include "../LibCore/Resources/Network/NetTestTools.hpp"
-#include "../LibCore/Resources/Network/UdpPeer.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
+#include "LibCore/Resources/Network/UdpPeer.hpp"
 
 using namespace Emberlattice;
 

@@ -2,6 +2,7 @@
 #define EMBERLATTICE_TESTS_LOBBYFIXTURE_HPP
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "LibCore/Dialogs/MessageBox.hpp"
 #include "LibCore/Resources/Network/Connection.hpp"
 #include "LibCore/Resources/Network/Packet.hpp"
+#include "HangBound.hpp"
 #include "TitleFixture.hpp"
 
 namespace LobbyTest
@@ -69,13 +71,13 @@ namespace LobbyTest
 			}
 		}
 
-		/// Steps until the condition holds, at most a few seconds of wall time.
+		/// Steps until the condition holds, within a hang bound.
 		bool stepUntil(const std::function<bool ()> &condition)
 		{
-			sf::Clock clock;
+			auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::seconds(5));
 
 			while (!condition()) {
-				if (clock.getElapsedTime() > sf::seconds(5))
+				if (std::chrono::steady_clock::now() > deadline)
 					return false;
 				this->steps(1);
 			}

@@ -8,8 +8,8 @@
 #include "LibCore/Resources/Screen.hpp"
 #include "LibCore/Resources/Network/ServerConnection.hpp"
 #include "LobbyFixture.hpp"
-#include "../LibCore/Resources/Network/NetTestTools.hpp"
-#include "../LibCore/Resources/Network/UdpPeer.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
+#include "LibCore/Resources/Network/UdpPeer.hpp"
 
 using namespace Emberlattice;
 

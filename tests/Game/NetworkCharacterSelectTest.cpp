@@ -9,7 +9,7 @@
 #include "LibCore/Os/Display.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/Resources/Network/PacketInput.hpp"
-#include "../LibCore/Resources/Network/NetTestTools.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
 
 using namespace SelectTest;
 using NetTest::HostProbe;
@@ -285,7 +285,7 @@ TEST_F(NetworkSelectTest, RestoreStartsOnThePreviousChoicesOnBothSides)
 			std::static_pointer_cast<HostProbe>(connection)->setMenus(1, 1);
 		else
 			std::static_pointer_cast<ClientProbe>(connection)->setMenus(1, 1);
-		args.connection = connection.get();
+		args.connection = connection;
 		args.restore = true;
 		args.startParams = {77, 1, 2, 0, 1, 1, 0};
 
@@ -380,7 +380,7 @@ TEST_F(NetworkSelectTest, AGameStartValueOutsideTheLocalListsEndsTheConnection)
 		auto again = this->connect<ClientConnection>();
 		Connection::CharSelectArguments args;
 
-		args.connection = again.get();
+		args.connection = again;
 		args.restore = true;
 		args.startParams = row.params;
 		EXPECT_THROW(delete ClientCharacterSelect::create(&args), std::invalid_argument);

@@ -17,7 +17,7 @@
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Network/ClientConnection.hpp"
 #include "LibCore/Resources/Network/ServerConnection.hpp"
-#include "../LibCore/Resources/Network/NetTestTools.hpp"
+#include "LibCore/Resources/Network/NetTestTools.hpp"
 
 using namespace Emberlattice;
 using InGameTest::PadInput;
@@ -114,7 +114,7 @@ namespace
 			Connection::InGameArguments args;
 			Built built;
 
-			args.connection = this->connection.get();
+			args.connection = this->connection;
 			args.startParams = start;
 			args.currentScene = this->select.get();
 			args.reportProgressA = [&built](const std::string &text) { built.progress.push_back(text); };
@@ -228,7 +228,7 @@ TEST_F(NetworkInGameFactory, AMatchThatCannotBeBuiltEndsTheConnection)
 			Connection::InGameArguments args;
 			CharacterSelect other(std::make_shared<PadInput>(), std::make_shared<PadInput>(), "");
 
-			args.connection = this->connection.get();
+			args.connection = this->connection;
 			args.startParams = row.start;
 			args.currentScene = row.fromSelect ? static_cast<IScene *>(this->select.get()) : &other;
 			try {
@@ -244,7 +244,7 @@ TEST_F(NetworkInGameFactory, AMatchThatCannotBeBuiltEndsTheConnection)
 
 	Connection::CharSelectArguments wrong;
 
-	wrong.connection = this->connection.get();
+	wrong.connection = this->connection;
 	EXPECT_THROW(ServerInGame::create(&wrong), std::invalid_argument);
 	EXPECT_THROW(ClientInGame::create(nullptr), std::invalid_argument);
 }

@@ -13,12 +13,14 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "InGameFixture.hpp"
+#include "LowHpAssets.hpp"
 #include "Game/NetworkCharacterSelect.hpp"
 #include "Game/NetworkInGame.hpp"
 #include "Game/Replay/ReplayFile.hpp"
 #include "LibCore/Inputs/DelayInput.hpp"
-#include "../LibCore/Inputs/ScriptedInput.hpp"
-#include "../LibCore/Resources/Network/OnlineFixture.hpp"
+#include "LibCore/Inputs/ScriptedInput.hpp"
+#include "LibCore/Resources/Network/OnlineFixture.hpp"
+#include "HangBound.hpp"
 
 namespace
 {
@@ -160,12 +162,12 @@ namespace
 			delete this->built;
 		}
 
-		/// Until the factory waits for the peer or ends; false past the time limit.
+		/// Until the factory waits for the peer or ends; false past the hang bound.
 		bool awaitBuilt()
 		{
 			std::unique_lock<std::mutex> lock(this->mutex);
 
-			return this->changed.wait_for(lock, std::chrono::seconds(60), [this] { return this->waiting || this->done; });
+			return this->changed.wait_for(lock, TestUtils::hangBound(std::chrono::seconds(60)), [this] { return this->waiting || this->done; });
 		}
 
 		bool finished()
@@ -447,11 +449,11 @@ namespace
 		}
 
 		/// Rounds of one frame each for every machine but those skipped this round, as fast as they go,
-		/// until done or two minutes have passed (a loading scene waits in real time).
+		/// until done or a hang bound of two minutes has passed (a loading scene waits in real time).
 		static bool play(const std::vector<Machine *> &machines, const std::function<bool ()> &done,
 			const std::function<bool (Machine &, unsigned)> &skip = {})
 		{
-			auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+			auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::minutes(2));
 
 			for (unsigned round = 0; !done() && std::chrono::steady_clock::now() < deadline; round++)
 				for (auto *machine : machines) {
@@ -583,5 +585,63 @@ TEST_F(NetworkInGameThreaded, HostAndClientMeetPickPlayAndComeBackWithTheSameMat
 
 	EXPECT_GT(containing("Rolled back "), 0);
 	EXPECT_EQ(containing("Saving frame "), 0);
+	// The late and repeated packets of the join, the match and the way back are no errors.
+	EXPECT_EQ(containing("[ERROR]"), 0);
 	EXPECT_FALSE(std::filesystem::exists("frames"));
+}
+
+TEST_F(NetworkInGameThreaded, AMatchPlayedToItsEndLeavesTheSameReplayOnBothSides)
+{
+	// Fighters of few hit points, so that the fight ends the match.
+	std::filesystem::remove(this->context.dir.path() / "assets");
+	TestUtils::layAssetsWithHp(this->context.dir.path(), 1000);
+
+	auto hostMachine = std::make_unique<Machine>(true, this->context.dir.path());
+	auto clientMachine = std::make_unique<Machine>(false, this->context.dir.path());
+	auto &host = *hostMachine;
+	auto &client = *clientMachine;
+	auto inMatch = [](Machine &m) { return dynamic_cast<NetworkInGame *>(m.scene.get()) != nullptr; };
+	auto hostFight = fight(41);
+	auto clientFight = fight(42);
+
+	client.connectTo(host.connection().getLocalPort());
+	// The host confirms its fighter and the stage at once; in the match both sides fight to the end.
+	host.keys = [&](Machine &m, unsigned frame) -> Keys {
+		if (inMatch(m))
+			return towardOpponent(hostFight, frame, true);
+		return m.record.entered.size() == 1 && (frame == 14 || frame == 40) ? keys({INPUT_N}) : Keys{};
+	};
+	client.keys = [&](Machine &m, unsigned frame) -> Keys {
+		return inMatch(m) ? towardOpponent(clientFight, frame, false) : Keys{};
+	};
+
+	auto backInSelect = [](Machine &m) { return m.record.entered.size() >= 3 && !dynamic_cast<NetworkInGame *>(m.scene.get()); };
+	// The client misses frames now and then, the host others: the sides guess each other's inputs.
+	auto skip = [](Machine &m, unsigned round) {
+		return dynamic_cast<NetworkInGame *>(m.scene.get()) && round % (m.host ? 11 : 7) == 0;
+	};
+
+	ASSERT_TRUE(play({&host, &client}, [&] { return backInSelect(host) && backInSelect(client); }, skip))
+		<< "host: " << testing::PrintToString(host.record.entered) << testing::PrintToString(host.record.failures)
+		<< "; client: " << testing::PrintToString(client.record.entered) << testing::PrintToString(client.record.failures);
+	EXPECT_EQ(host.record.entered, (std::vector<std::string>{"server_char_select", "server_in_game", "server_char_select"}));
+	EXPECT_TRUE(host.record.leftHurt || host.record.rightHurt) << "nobody was hit";
+	EXPECT_GT(host.record.predictedTicks, 0u);
+
+	// The match's frames, inputs and length, byte for byte the same on both sides.
+	std::vector<std::string> files;
+
+	for (auto *m : {&host, &client}) {
+		auto written = m->replays();
+
+		ASSERT_EQ(written.size(), 1u) << (m->host ? "host" : "client");
+		files.push_back(TestUtils::readFile(written[0].string()));
+	}
+
+	auto read = readReplay(files[0], ReplaySizes{std::vector<size_t>(8, 8), std::vector<size_t>(8, 8)});
+
+	ASSERT_TRUE(read.replay) << read.code;
+	EXPECT_GT(read.replay->frameCount, 300u);
+	EXPECT_EQ(files[0].size(), files[1].size());
+	EXPECT_TRUE(files[0] == files[1]) << "the replays differ";
 }

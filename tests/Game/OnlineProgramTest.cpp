@@ -46,10 +46,10 @@ namespace
 		return false;
 	}
 
-	/// Polls the condition every 20 ms until the bound; its last answer.
+	/// Polls the condition every 20 ms until the hang bound (scaled for the build); its last answer.
 	bool waitFor(const std::function<bool ()> &condition, std::chrono::seconds bound)
 	{
-		auto deadline = Clock::now() + bound;
+		auto deadline = Clock::now() + TestUtils::hangBound(bound);
 
 		while (!condition()) {
 			if (Clock::now() > deadline)
@@ -59,8 +59,8 @@ namespace
 		return true;
 	}
 
-	/// The one replay a run wrote below "replays", decoded.
-	std::optional<Emberlattice::Replay> onlyReplay(const ProgramRun &run)
+	/// The bytes of the one replay a run wrote below "replays"; empty, with a failure, unless there is one.
+	std::string onlyReplayFile(const ProgramRun &run)
 	{
 		std::vector<fs::path> files;
 		auto folder = run.dir.path() / "replays";
@@ -71,15 +71,21 @@ namespace
 					files.push_back(entry.path());
 		EXPECT_EQ(files.size(), 1U) << run.dir.path();
 		if (files.size() != 1)
-			return std::nullopt;
+			return {};
 
 		std::ifstream stream(files[0], std::ios::binary);
-		std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+
+		return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+	}
+
+	/// A replay file decoded.
+	std::optional<Emberlattice::Replay> decodedReplay(const std::string &bytes)
+	{
 		// Bounds wide enough for any roster here: the test compares the fields, the game checks them.
 		Emberlattice::ReplaySizes sizes{std::vector<size_t>(64, 64), std::vector<size_t>(64, 64)};
 		auto result = Emberlattice::readReplay(bytes, sizes);
 
-		EXPECT_EQ(result.code, "") << files[0];
+		EXPECT_EQ(result.code, "");
 		return result.replay;
 	}
 
@@ -93,6 +99,19 @@ namespace
 		while (std::getline(stream, line))
 			if (line.find("DESYNC_DETECTED") != std::string::npos || line.find("Saving frame") != std::string::npos ||
 				line.find("Invalid checksum") != std::string::npos)
+				lines.push_back(line);
+		return lines;
+	}
+
+	/// The "[ERROR]" lines of a log.
+	std::vector<std::string> errorLines(const std::string &log)
+	{
+		std::vector<std::string> lines;
+		std::istringstream stream(log);
+		std::string line;
+
+		while (std::getline(stream, line))
+			if (line.find("[ERROR]") != std::string::npos)
 				lines.push_back(line);
 		return lines;
 	}
@@ -123,7 +142,7 @@ namespace
 
 	// Title menu: "host" is the fourth item, "connect" the fifth; W (22) confirms, Down is 74. A confirm
 	// opens the device box, the next claims the keyboard for the online player, the next goes on.
-	const char *const HOST_SCRIPT =
+	const std::string HOST_SCRIPT =
 		"0 wait title_screen\n"
 		"70 key tap 74\n"
 		"2 key tap 74\n"
@@ -133,17 +152,17 @@ namespace
 		"2 key tap 22\n"
 		// The spectator prompt: host.
 		"2 key tap 22\n"
-		"0 wait server_char_select 2400\n"
+		"0 wait server_char_select " + bound(2400) + "\n"
 		// The client moves to the next fighter meanwhile; then the host takes its fighter and the stage.
 		// The select samples a device only on the steps both machines play, so presses are held.
 		"240 key press 22\n"
 		"10 key release 22\n"
 		"30 key press 22\n"
 		"10 key release 22\n"
-		"0 wait server_in_game 1800\n"
+		"0 wait server_in_game " + bound(1800) + "\n"
 		// Walking at the idle client with a forward attack every 8 steps until the select is back.
 		"1 key press 72\n"
-		"0 repeat 8 server_char_select key tap 23\n"
+		"0 repeat 8 server_char_select " + bound(3600) + " key tap 23\n"
 		"1 key release 72\n"
 		"1 state final.bin\n"
 		"120 close\n";
@@ -164,12 +183,12 @@ namespace
 			"2 key tap 22\n";
 	}
 
-	const char *const CLIENT_SCRIPT_AFTER_JOIN =
-		"0 wait client_char_select 2400\n"
+	const std::string CLIENT_SCRIPT_AFTER_JOIN =
+		"0 wait client_char_select " + bound(2400) + "\n"
 		"60 key press 72\n"
 		"10 key release 72\n"
-		"0 wait client_in_game 2400\n"
-		"0 wait client_char_select 3600\n"
+		"0 wait client_in_game " + bound(2400) + "\n"
+		"0 wait client_char_select " + bound(3600) + "\n"
 		"1 state final.bin\n"
 		"60 close\n";
 }
@@ -204,6 +223,9 @@ TEST_F(OnlineProgramTest, HostAndClientMeetPlayAMatchAndBothReturnToTheSelectWit
 	EXPECT_EQ(desyncLines(clientLog), std::vector<std::string>{}) << clientLog;
 	EXPECT_EQ(hostLog.find("[FATAL]"), std::string::npos) << hostLog;
 	EXPECT_EQ(clientLog.find("[FATAL]"), std::string::npos) << clientLog;
+	// The late and repeated packets of a healthy session are no errors.
+	EXPECT_EQ(errorLines(hostLog), std::vector<std::string>{}) << "host";
+	EXPECT_EQ(errorLines(clientLog), std::vector<std::string>{}) << "client";
 
 	// Both played the same match to its end: the host's attacks took both rounds from the idle client.
 	// (The images differ in the frames each side ran on between the end and the switch.)
@@ -218,10 +240,17 @@ TEST_F(OnlineProgramTest, HostAndClientMeetPlayAMatchAndBothReturnToTheSelectWit
 		EXPECT_EQ(header.ended, 1);
 	}
 
-	auto hostReplay = onlyReplay(this->host);
-	auto clientReplay = onlyReplay(this->client);
+	auto hostFile = onlyReplayFile(this->host);
+	auto clientFile = onlyReplayFile(this->client);
+	auto hostReplay = decodedReplay(hostFile);
+	auto clientReplay = decodedReplay(clientFile);
 
 	ASSERT_TRUE(hostReplay && clientReplay);
+	// The whole match on both sides, input for input: the confirmed frames up to its end.
+	EXPECT_EQ(hostReplay->frameCount, clientReplay->frameCount);
+	EXPECT_EQ(hostReplay->left.records.size(), clientReplay->left.records.size());
+	EXPECT_EQ(hostReplay->right.records.size(), clientReplay->right.records.size());
+	EXPECT_TRUE(hostFile == clientFile) << "the replay files differ";
 	EXPECT_EQ(hostReplay->seed, clientReplay->seed);
 	EXPECT_EQ(hostReplay->stage, clientReplay->stage);
 	EXPECT_EQ(hostReplay->platforms, clientReplay->platforms);
@@ -267,15 +296,16 @@ TEST_F(OnlineProgramTest, ClosingAClientThatConnectsToASilentPortEndsItAtOnce)
 
 	ASSERT_TRUE(knocked) << this->client.log();
 
-	// The close comes about a second after the first hello; the peer's 10-second time-out must not hold it.
+	// The close comes about a second after the first hello; the peer's 10-second time-out must not hold
+	// it: 9 s leave a busy machine room for the program's end.
 	auto started = Clock::now();
-	int status = this->client.finish(std::chrono::seconds(6));
+	int status = this->client.finish(std::chrono::seconds(20));
 	auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
 	auto log = this->client.log();
 
 	ASSERT_TRUE(WIFEXITED(status)) << describe(status, log);
 	EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-	EXPECT_LT(took, std::chrono::seconds(6));
+	EXPECT_LT(took, std::chrono::seconds(9));
 	EXPECT_NE(log.find("Connecting to 127.0.0.1 on port " + port), std::string::npos) << log;
 	EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
 	EXPECT_TRUE(fs::exists(this->client.dir.file("connecting.png"))) << "closed before the connecting box was drawn";

@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Battle/BattleData.hpp"
+#include "HangBound.hpp"
+#include "LowHpAssets.hpp"
 #include "TestUtils.hpp"
 
 namespace ProgramTest
@@ -24,6 +26,13 @@ namespace ProgramTest
 	using Clock = std::chrono::steady_clock;
 
 	// Key codes in the scripts: W 22 (confirm, and neutral), X 23 (matter attack), Right 72, Up 73, Down 74.
+
+	/// The bound of a script's wait or repeat, in steps. The program steps in real time whatever a frame
+	/// costs, so the steps of a wait for a load or a peer count wall-clock time: a hang bound.
+	inline std::string bound(unsigned plainSteps)
+	{
+		return std::to_string(TestUtils::hangSteps(plainSteps));
+	}
 
 	/// Script lines from the start to the character select of a versus match: "vsplayer" opens the
 	/// device box; player 1 claims the keyboard, player 2 controller 0, then the keyboard confirms.
@@ -34,13 +43,13 @@ namespace ProgramTest
 		"2 joystick press 0 0\n"
 		"1 joystick release 0 0\n"
 		"2 key tap 22\n"
-		"0 wait char_select 600\n";
+		"0 wait char_select " + bound(600) + "\n";
 	/// Script lines from the start of a match with an idle player 2 until the select scene is back:
 	/// player 1 walks at the opponent with a forward attack every 8 steps. The repeat fails the run
-	/// when the match has not ended within its bound.
+	/// when the match and the select's load have not ended within its bound.
 	inline const std::string WIN_UNTIL_SELECT =
 		"1 key press 72\n"
-		"0 repeat 8 char_select key tap 23\n"
+		"0 repeat 8 char_select " + bound(3600) + " key tap 23\n"
 		"1 key release 72\n";
 
 	/// The header of a battle state image; all zero, with a failure, when the image is shorter.
@@ -88,23 +97,7 @@ namespace ProgramTest
 		/// become hp (copied, so that a match ends in the steps a script allows).
 		void layAssets(unsigned hp)
 		{
-			fs::path source = fs::path(EMBER_SOURCE_DIR) / "assets";
-
-			fs::create_directory(this->dir.path() / "assets");
-			for (auto &entry : fs::recursive_directory_iterator(source)) {
-				auto target = this->dir.path() / "assets" / fs::relative(entry.path(), source);
-
-				if (entry.is_directory())
-					fs::create_directories(target);
-				else if (entry.path().filename() != "chr.json")
-					fs::create_symlink(entry.path(), target);
-				else {
-					auto record = nlohmann::json::parse(std::ifstream(entry.path()));
-
-					record["hp"] = hp;
-					std::ofstream(target) << record.dump(1);
-				}
-			}
+			TestUtils::layAssetsWithHp(this->dir.path(), hp);
 		}
 
 		/// Writes the script and starts the program on it in the folder.
@@ -128,11 +121,12 @@ namespace ProgramTest
 			}
 		}
 
-		/// The wait status once the program ends; fails (and leaves it to the destructor) after the bound.
+		/// The wait status once the program ends; fails (and leaves it to the destructor) after the hang
+		/// bound, given for the plain build and scaled for this one.
 		int finish(std::chrono::seconds bound = std::chrono::seconds(60))
 		{
 			int status = 0;
-			auto deadline = Clock::now() + bound;
+			auto deadline = Clock::now() + TestUtils::hangBound(bound);
 
 			while (waitpid(this->pid, &status, WNOHANG) == 0) {
 				if (Clock::now() > deadline) {

@@ -15,6 +15,7 @@
 #include "LibCore/Inputs/ReplayInput.hpp"
 #include "LibCore/Resources/Battle/BattleData.hpp"
 #include "LibCore/Resources/Battle/PracticeBattleManager.hpp"
+#include "HangBound.hpp"
 
 using namespace InGameTest;
 using InputTestUtils::buttonEvent;
@@ -115,7 +116,7 @@ namespace
 			game->sceneMgr.switchScene(name);
 			// Out of no scene the switch is at once; out of another the manager's worker hands the scene
 			// over. No update runs while it builds, so the previous scene plays no frame of this battle.
-			auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+			auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::seconds(10));
 
 			while (game->sceneMgr.getCurrentScene().second != this->scene && std::chrono::steady_clock::now() < deadline) {
 				if (game->sceneMgr.isLoading())

@@ -14,6 +14,7 @@
 #include "LibCore/Dialogs/FileChooser.hpp"
 #include "LibCore/Dialogs/MessageBox.hpp"
 #include "TitleFixture.hpp"
+#include "HangBound.hpp"
 
 using namespace TitleTest;
 namespace fs = std::filesystem;
@@ -108,10 +109,10 @@ namespace
 			this->keyTap(sf::Keyboard::W);
 		}
 
-		/// Lets the scene manager build the switched scene, for at most ten seconds; whether it did.
+		/// Lets the scene manager build the switched scene, within a hang bound; whether it did.
 		bool switched()
 		{
-			auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+			auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::seconds(10));
 
 			do {
 				game->sceneMgr.update();

@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "ProgramFixture.hpp"
+#include "Game/Replay/ReplayFile.hpp"
 
 // A versus match in the real game program writes its replay; a second run of the program in the same
 // folder plays it back from the title screen's "replays" entry to the very state the match ended in.
@@ -50,7 +52,7 @@ TEST_F(ReplayProgramTest, AVersusMatchPlayedBackFromTheReplaysEntryEndsInTheSame
 		// The first fighter and stage.
 		"60 key tap 22\n"
 		"2 key tap 22\n"
-		"0 wait in_game 1200\n"
+		"0 wait in_game " + bound(1200) + "\n"
 		+ WIN_UNTIL_SELECT +
 		// The battle manager outlives its scene: its image is the match's last state.
 		"1 state match.bin\n"
@@ -86,7 +88,7 @@ TEST_F(ReplayProgramTest, AVersusMatchPlayedBackFromTheReplaysEntryEndsInTheSame
 		"70 key tap 74\n"
 		"2 key tap 74\n"
 		"2 key tap 22\n"
-		"0 wait replay_in_game 1200\n"
+		"0 wait replay_in_game " + bound(1200) + "\n"
 		// The playback is still the scene shown, paused at the match end: it plays no further frame.
 		+ std::to_string(recordedFrames + PLAYBACK_MARGIN) + " wait replay_in_game 1\n"
 		"0 state replay.bin\n"
@@ -109,4 +111,50 @@ TEST_F(ReplayProgramTest, AVersusMatchPlayedBackFromTheReplaysEntryEndsInTheSame
 	EXPECT_TRUE(later == played) << "the playback went on after the match end";
 	// The playback writes no replay of its own.
 	EXPECT_EQ(this->replays().size(), 1u);
+}
+
+TEST_F(ReplayProgramTest, AKeyReleasedAfterTheMatchWasLeftSwallowsNoPressInTheReplayOpenedNext)
+{
+	// An idle mirror match of 640 frames to open.
+	Emberlattice::Replay idle;
+
+	idle.frameCount = 640;
+	for (auto *side : {&idle.left, &idle.right})
+		side->records.assign(10, Emberlattice::ReplayData{.time = 63});
+	std::ofstream(this->dir.file("idle.replay"), std::ios::binary) << Emberlattice::writeReplay(idle);
+
+	this->start(
+		VERSUS_TO_SELECT +
+		"60 key tap 22\n"
+		"2 key tap 22\n"
+		"0 wait in_game " + bound(1200) + "\n"
+		// The pause menu's last entry, "Return to title screen", confirmed with W held until the title
+		// screen shows: its release reaches the title screen only.
+		"60 key tap 60\n"
+		"2 key tap 74\n"
+		"2 key tap 74\n"
+		"2 key tap 74\n"
+		"2 key tap 74\n"
+		"2 key press 22\n"
+		"0 wait title_screen " + bound(600) + "\n"
+		"1 key release 22\n"
+		"0 dialog idle.replay\n"
+		"70 key tap 74\n"
+		"2 key tap 74\n"
+		"2 key tap 22\n"
+		"0 wait replay_in_game " + bound(1200) + "\n"
+		// One press pauses the playback, one press of W leaves it from the same entry.
+		"30 key tap 60\n"
+		"2 key tap 74\n"
+		"2 key tap 74\n"
+		"2 key tap 74\n"
+		"2 key tap 74\n"
+		"2 key tap 22\n"
+		"0 wait title_screen " + bound(600) + "\n"
+		"1 close\n"
+	);
+
+	auto log = this->finishCleanly(std::chrono::seconds(100));
+
+	EXPECT_NE(log.find("Loading replay idle.replay"), std::string::npos) << log;
 }

@@ -12,6 +12,7 @@
 #include "LibCore/Inputs/KeyboardInput.hpp"
 #include "LibCore/Resources/Network/Connection.hpp"
 #include "TitleFixture.hpp"
+#include "HangBound.hpp"
 
 using namespace Emberlattice;
 
@@ -164,6 +165,49 @@ TEST_F(TitleScreenTest, HoldingDownRepeatsFromTheFortySecondStep)
 	EXPECT_EQ(this->title->menu().getSelectedItem(), 5u);
 }
 
+TEST_F(TitleScreenTest, APressReleasedBeforeTheNextStepMovesTheMenuOnce)
+{
+	// However slow the frames, the press and its release of one tap may reach the same step.
+	const std::vector<sf::Event> taps[] = {
+		{key(sf::Keyboard::Down), key(sf::Keyboard::Down, false)},
+		{stick(0, sf::Joystick::Y, 100), stick(0, sf::Joystick::Y, 0)},
+	};
+
+	for (auto &tap : taps) {
+		auto before = this->title->menu().getSelectedItem();
+
+		for (auto &event : tap)
+			this->title->consumeEvent(event);
+		this->steps(5);
+		EXPECT_EQ(this->title->menu().getSelectedItem(), before + 1) << &tap - taps;
+	}
+}
+
+TEST_F(TitleScreenTest, KeysHeldWhenTheSceneTakesOverAreReleased)
+{
+	// The press of each went to an earlier scene, its release to another one.
+	this->title.reset();
+	for (auto *pair : {&game->menuInputs, &game->p1Inputs}) {
+		pair->first->consumeEvent(key(sf::Keyboard::W));
+		pair->second->consumeEvent(button(0, 0));
+		pair->first->update();
+		pair->second->update();
+		ASSERT_TRUE(pair->first->isPressed(INPUT_N));
+		ASSERT_TRUE(pair->second->isPressed(INPUT_N));
+	}
+	this->title = std::make_unique<TitleScreen>();
+	this->title->update();
+	for (auto *pair : {&game->menuInputs, &game->p1Inputs}) {
+		EXPECT_FALSE(pair->first->isPressed(INPUT_N));
+		EXPECT_FALSE(pair->second->isPressed(INPUT_N));
+	}
+
+	// The next press of the player's key counts, as the next scene that feeds the device sees it.
+	game->p1Inputs.first->consumeEvent(key(sf::Keyboard::W));
+	game->p1Inputs.first->update();
+	EXPECT_EQ(game->p1Inputs.first->getInputs().n, 1);
+}
+
 TEST_F(TitleScreenTest, AMessageStaysThreeSecondsWithOneCancelSound)
 {
 	Connection::TitleScreenArguments args;
@@ -201,10 +245,10 @@ namespace
 		std::string sceneName;
 	};
 
-	/// Updates the scene manager until the named scene is current, for at most ten seconds.
+	/// Updates the scene manager until the named scene is current, within a hang bound.
 	void reach(const std::string &name)
 	{
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::seconds(10));
 
 		while (std::chrono::steady_clock::now() < deadline) {
 			auto current = game->sceneMgr.getCurrentScene();
@@ -278,7 +322,7 @@ TEST_F(TitleScreenTest, LocalModesHandTheSelectSceneTheirArguments)
 
 		std::unique_lock<std::mutex> guard(handed.lock);
 
-		ASSERT_TRUE(handed.built.wait_for(guard, std::chrono::seconds(10), [&handed] { return handed.done; }));
+		ASSERT_TRUE(handed.built.wait_for(guard, TestUtils::hangBound(std::chrono::seconds(10)), [&handed] { return handed.done; }));
 		EXPECT_EQ(handed.left, game->p1Inputs.first);
 		EXPECT_EQ(handed.right, game->p2Inputs.second);
 		EXPECT_EQ(handed.numbers, (std::vector<int>{0, 0, 0, 1, 0, 0}));

@@ -67,12 +67,35 @@ TEST(Assert, MessageLayoutOfEachForm)
 
 	for (auto &c : cases) {
 		auto text = thrownText(c.fn);
-		auto expectedTail = std::string("tests/LibCore/AssertTest.cpp at line ") + TestUtils::sourceLine(__FILE__, c.needle) +
-			" in " + c.signature + c.suffix;
-
-		EXPECT_EQ(text.rfind(c.prefix, 0), 0U) << text;
-		EXPECT_TRUE(TestUtils::endsWith(text, expectedTail)) << text << "\nexpected end: " << expectedTail;
+		// The path from the repository root, whatever folder the tree was built in; the line is read from
+		// the source tree.
+		EXPECT_EQ(text, c.prefix + "tests/LibCore/AssertTest.cpp at line " +
+			TestUtils::sourceLine(std::string(EMBER_SOURCE_DIR) + "/tests/LibCore/AssertTest.cpp", c.needle) +
+			" in " + c.signature + c.suffix);
 	}
+}
+
+TEST(Assert, SourcePathsStartAtTheRepositoryRoot)
+{
+	const struct {
+		const char *file;
+		const char *expected;
+	} cases[] = {
+		{"/home/dev/emberlattice/src/LibCore/Resources/Game.cpp", "src/LibCore/Resources/Game.cpp"},
+		// As a compiler cache rewrites it, from the build folder, inside the tree or beside it.
+		{"../../../src/LibCore/Assert.hpp", "src/LibCore/Assert.hpp"},
+		{"../../../../work/tree/tests/LibCore/AssertTest.cpp", "tests/LibCore/AssertTest.cpp"},
+		{"src/Game/GameMain.cpp", "src/Game/GameMain.cpp"},
+		// Top folder names in the folders above the tree: the last one is the tree's.
+		{"/srv/src/tests/tree/src/Gui/Widget.cpp", "src/Gui/Widget.cpp"},
+		{"/srv/src/tree/tests/Game/TitleScreenTest.cpp", "tests/Game/TitleScreenTest.cpp"},
+		{"/opt/mysrc/tree/bench/RollbackTickBench.cpp", "bench/RollbackTickBench.cpp"},
+		// Outside the tree: whole.
+		{"/usr/include/c++/12/bits/stl_vector.h", "/usr/include/c++/12/bits/stl_vector.h"},
+	};
+
+	for (auto &c : cases)
+		EXPECT_EQ(Emberlattice::AssertDetail::sourcePath(c.file), c.expected) << c.file;
 }
 
 TEST(Assert, OperandsEvaluatedOnceAndPassingChecksDoNothing)

@@ -36,6 +36,11 @@ namespace Emberlattice
 		}
 	}
 
+	void ControllerAxis::release()
+	{
+		this->_value = 0;
+	}
+
 	void ControllerAxis::setJoystickId(unsigned joystickId)
 	{
 		this->_joystickId = joystickId;

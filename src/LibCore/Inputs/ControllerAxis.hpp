@@ -26,6 +26,7 @@ namespace Emberlattice
 		bool isPressed() override;
 		/// Moves of the axis; a disconnection of the joystick puts it back to 0.
 		void consumeEvent(const sf::Event &event) override;
+		void release() override;
 		void setJoystickId(unsigned joystickId) override;
 		/// "Axis " followed by the axis name and the direction, "-" or "+".
 		std::string toString() override;

@@ -30,6 +30,11 @@ namespace Emberlattice
 		}
 	}
 
+	void ControllerButton::release()
+	{
+		this->_pressed = false;
+	}
+
 	void ControllerButton::setJoystickId(unsigned joystickId)
 	{
 		this->_joystickId = joystickId;

@@ -20,6 +20,7 @@ namespace Emberlattice
 		bool isPressed() override;
 		/// Press and release of the button; a disconnection of the joystick releases it.
 		void consumeEvent(const sf::Event &event) override;
+		void release() override;
 		void setJoystickId(unsigned joystickId) override;
 		/// "Button " followed by the button number.
 		std::string toString() override;

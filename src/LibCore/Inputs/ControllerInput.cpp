@@ -13,7 +13,9 @@ namespace Emberlattice
 	{
 		if (input == INPUT_LEFT || input == INPUT_RIGHT)
 			return HoldCounts::sidePressed(this->_keyDuration, input);
-		return this->_keyMap.at(input)->isPressed();
+		auto &key = this->_keyMap.at(input);
+
+		return this->_presses.held(input, key->isPressed());
 	}
 
 	InputStruct ControllerInput::getInputs() const
@@ -24,13 +26,26 @@ namespace Emberlattice
 	void ControllerInput::update()
 	{
 		for (auto &[input, key] : this->_keyMap)
-			this->_keyDuration.at(input) = key->isPressed() ? this->_keyDuration.at(input) + 1 : 0;
+			this->_keyDuration.at(input) = this->_presses.advance(input, this->_keyDuration.at(input), key->isPressed());
 	}
 
 	void ControllerInput::consumeEvent(const sf::Event &event)
 	{
-		for (auto &[input, key] : this->_keyMap)
+		for (auto &[input, key] : this->_keyMap) {
+			bool down = key->isPressed();
+
 			key->consumeEvent(event);
+			if (!down && key->isPressed())
+				this->_presses.press(input);
+		}
+	}
+
+	void ControllerInput::releaseAll()
+	{
+		for (auto &[input, key] : this->_keyMap)
+			key->release();
+		this->_keyDuration = {};
+		this->_presses.clear();
 	}
 
 	std::string ControllerInput::getName() const

@@ -23,6 +23,8 @@ namespace Emberlattice
 		virtual bool isPressed() = 0;
 		/// Follows the events of the bound joystick.
 		virtual void consumeEvent(const sf::Event &event) = 0;
+		/// Forgets the held state: released (an axis at 0) until the next event.
+		virtual void release() = 0;
 		/// Binds to another joystick number, keeping the current state.
 		virtual void setJoystickId(unsigned joystickId) = 0;
 		/// The name shown by the key editor.

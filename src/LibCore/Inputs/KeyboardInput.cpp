@@ -57,7 +57,7 @@ namespace Emberlattice
 	{
 		if (input == INPUT_LEFT || input == INPUT_RIGHT)
 			return HoldCounts::sidePressed(this->_keyDuration, input);
-		return this->_keyStates.at(input);
+		return this->_presses.held(input, this->_keyStates.at(input));
 	}
 
 	InputStruct KeyboardInput::getInputs() const
@@ -68,8 +68,7 @@ namespace Emberlattice
 	void KeyboardInput::update()
 	{
 		for (unsigned i = 0; i < INPUT_NUMBER; i++)
-			if (this->_keyStates[i])
-				this->_keyDuration[i]++;
+			this->_keyDuration[i] = this->_presses.advance(i, this->_keyDuration[i], this->_keyStates[i]);
 	}
 
 	void KeyboardInput::consumeEvent(const sf::Event &event)
@@ -88,6 +87,15 @@ namespace Emberlattice
 			return;
 		this->_keyStates[it->second] = down;
 		this->_keyDuration[it->second] = 0;
+		if (down)
+			this->_presses.press(it->second);
+	}
+
+	void KeyboardInput::releaseAll()
+	{
+		this->_keyStates = {};
+		this->_keyDuration = {};
+		this->_presses.clear();
 	}
 
 	std::string KeyboardInput::getName() const

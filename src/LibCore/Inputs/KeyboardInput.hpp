@@ -6,6 +6,7 @@
 #include <map>
 #include <SFML/Window/Keyboard.hpp>
 #include "LibCore/Inputs/IInput.hpp"
+#include "LibCore/Inputs/PressLatches.hpp"
 
 namespace Emberlattice
 {
@@ -22,6 +23,8 @@ namespace Emberlattice
 		std::array<bool, INPUT_NUMBER> _keyStates{};
 		/// Hold counts by InputEnum.
 		std::array<int, INPUT_NUMBER> _keyDuration{};
+		/// Presses since the latest update, so that a tap between two updates counts for one.
+		PressLatches _presses;
 		/// The block save writes, fixed at construction so its size never depends on what is bound.
 		Block _block;
 
@@ -35,12 +38,18 @@ namespace Emberlattice
 		KeyboardInput(const std::map<sf::Keyboard::Key, InputEnum> &keyMap, Block block);
 		~KeyboardInput() override = default;
 
+		/// Left and right by hold count; any other input: its key is down, or it was pressed and
+		/// released before the latest update (counted for that update only).
 		bool isPressed(InputEnum input) const override;
 		InputStruct getInputs() const override;
-		/// Hold counts of the inputs that are down grow by one.
+		/// Hold counts of the inputs that are down grow by one; an input pressed since the latest update
+		/// gets 1, even when its key is already up again; any other input 0.
 		void update() override;
 		/// Key presses and releases of bound keys; a change of state restarts the hold count at 0.
 		void consumeEvent(const sf::Event &event) override;
+		/// Every input up, at a hold count of 0 and with no press pending, until the next event: for a
+		/// scene that starts feeding the device, whose releases may have gone elsewhere meanwhile.
+		void releaseAll();
 		/// "Keyboard".
 		std::string getName() const override;
 		/// The name of each input's key ("Not mapped" when unbound), the highest code winning.

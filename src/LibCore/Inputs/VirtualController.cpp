@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "LibCore/Inputs/VirtualController.hpp"
 #include "LibCore/Assert.hpp"
 #include "LibCore/Resources/Game.hpp"
@@ -135,15 +136,37 @@ namespace Emberlattice
 		return "Virtual Controller";
 	}
 
+	VirtualController::Look VirtualController::_look() const
+	{
+		Look look;
+		size_t i = 0;
+
+		for (const Sprite *part : {&this->_stickBack, &this->_stickTop})
+			look[i++] = {part->getColor(), part->getPosition()};
+		for (auto &button : this->_buttons)
+			look[i++] = {button.getColor(), button.getPosition()};
+		return look;
+	}
+
 	void VirtualController::render()
 	{
-		this->_canvas.clear(IDLE);
-		for (auto &button : this->_buttons)
-			this->_canvas.draw(button);
-		// The base replaces what lies under it, alpha included.
-		this->_canvas.draw(this->_stickBack, sf::RenderStates(sf::BlendNone));
-		this->_canvas.draw(this->_stickTop);
-		this->_canvas.display();
+		Look look = this->_look();
+
+		// Untouched, every part is fully transparent: the canvas is, and drawing it changes no pixel.
+		if (std::all_of(look.begin(), look.end(), [](const PartLook &part) { return part.color.a == 0; }))
+			return;
+		// The canvas changes only with a press, a drag or a release: redrawn only then, it is ready to be
+		// shown without waiting for the driver to draw it.
+		if (look != this->_canvasLook) {
+			this->_canvas.clear(IDLE);
+			for (auto &button : this->_buttons)
+				this->_canvas.draw(button);
+			// The base replaces what lies under it, alpha included.
+			this->_canvas.draw(this->_stickBack, sf::RenderStates(sf::BlendNone));
+			this->_canvas.draw(this->_stickTop);
+			this->_canvas.display();
+			this->_canvasLook = look;
+		}
 
 		auto &view = game->screen->getView();
 		sf::Sprite canvas(this->_canvas.getTexture());

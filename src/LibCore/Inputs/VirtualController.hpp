@@ -2,6 +2,7 @@
 #define EMBERLATTICE_VIRTUALCONTROLLER_HPP
 
 #include <array>
+#include <optional>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include "LibCore/Inputs/RollbackInput.hpp"
 #include "LibCore/Inputs/VirtualControllerLayout.hpp"
@@ -17,10 +18,24 @@ namespace Emberlattice
 	/// Its counters advance on the first update after each onFrameStart only.
 	class VirtualController : public RollbackInput {
 	private:
+		friend struct VirtualControllerProbe;
+
+		/// What the canvas shows of one part.
+		struct PartLook {
+			sf::Color color;
+			sf::Vector2f position;
+
+			bool operator==(const PartLook &) const = default;
+		};
+		/// The stick's base and knob, then the buttons.
+		using Look = std::array<PartLook, 2 + VirtualControllerLayout::BUTTON_COUNT>;
+
 		Sprite _stickTop;
 		Sprite _stickBack;
 		std::array<Sprite, VirtualControllerLayout::BUTTON_COUNT> _buttons;
 		sf::RenderTexture _canvas;
+		/// The look the canvas was last drawn with; none drawn yet.
+		std::optional<Look> _canvasLook;
 		int _stickFinger;
 		std::array<int, VirtualControllerLayout::BUTTON_COUNT> _buttonFingers;
 		bool _pauseHeld = false;
@@ -32,6 +47,7 @@ namespace Emberlattice
 		void _onDrag(const Vector2<float> &pos, int finger);
 		void _onRelease(const Vector2<float> &pos, int finger);
 		void _onMoveStick(const Vector2<float> &pos);
+		Look _look() const;
 
 	public:
 		/// Loads the nine images through the game's texture manager; fails on the first that does not load.
@@ -51,7 +67,8 @@ namespace Emberlattice
 		void consumeEvent(const sf::Event &event) override;
 		/// "Virtual Controller".
 		std::string getName() const override;
-		/// Draws the pad over the game window's current view.
+		/// Draws the pad over the game window's current view; nothing while no part is pressed, as
+		/// then every part is fully transparent.
 		void render();
 	};
 }

@@ -23,12 +23,12 @@
 namespace sf
 {
 	class Event;
-	class RenderTarget;
 }
 
 namespace Emberlattice
 {
 	class BattleManager;
+	class HUDCanvas;
 	class PracticeBattleManager;
 	class IInput;
 
@@ -371,9 +371,9 @@ namespace Emberlattice
 		virtual void setAttacksDisabled(bool disabled);
 		virtual void disableInputs(bool disabled);
 		/// Extra HUD of a roster fighter; empty here.
-		virtual void drawSpecialHUD(sf::RenderTarget &target);
+		virtual void drawSpecialHUD(HUDCanvas &target);
 		/// The two debug texts while showDebug is set.
-		virtual void drawSpecialHUDNoReverse(sf::RenderTarget &target);
+		virtual void drawSpecialHUDNoReverse(HUDCanvas &target);
 		/// Per-match setup, left fighter first; battle is for derived classes.
 		virtual void init(BattleManager &battle, const InitData &data);
 		/// Links every slot with an id to the object battle holds under it; fails an assertion on an id it lacks.

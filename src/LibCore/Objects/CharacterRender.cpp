@@ -1,4 +1,4 @@
-#include <SFML/Graphics/RenderTarget.hpp>
+#include "LibCore/Resources/Battle/HUDCanvas.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/CharacterDrawing.hpp"
 #include "LibCore/Objects/ObjectDrawing.hpp"
@@ -166,11 +166,11 @@ namespace Emberlattice
 		}
 	}
 
-	void Character::drawSpecialHUD(sf::RenderTarget &)
+	void Character::drawSpecialHUD(HUDCanvas &)
 	{
 	}
 
-	void Character::drawSpecialHUDNoReverse(sf::RenderTarget &target)
+	void Character::drawSpecialHUDNoReverse(HUDCanvas &target)
 	{
 		if (!this->showDebug)
 			return;

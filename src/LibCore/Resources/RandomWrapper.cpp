@@ -3,7 +3,10 @@
 
 namespace Emberlattice
 {
-	RandomWrapper::RandomWrapper() = default;
+	RandomWrapper::RandomWrapper() :
+		RandomWrapper(0U)
+	{
+	}
 
 	RandomWrapper::RandomWrapper(unsigned seed)
 	{
@@ -32,15 +35,11 @@ namespace Emberlattice
 	void RandomWrapper::_reseed()
 	{
 		this->_engine.seed(this->_seed);
-		this->_seeded = true;
 		this->_position = 0;
 	}
 
 	void RandomWrapper::_snapshotIfDue()
 	{
-		// Before the first seed the engine is in its default state, which no rollback returns to.
-		if (!this->_seeded)
-			return;
 		if (this->_position % SNAPSHOT_INTERVAL != 0)
 			return;
 		if (!this->_snapshots.empty() && this->_snapshots.back().position >= this->_position)
@@ -78,7 +77,6 @@ namespace Emberlattice
 	{
 		this->_seed = seed;
 		this->_count = 0;
-		this->_seeded = true;
 		this->_snapshots.clear();
 		this->_reseed();
 		this->_snapshotIfDue();

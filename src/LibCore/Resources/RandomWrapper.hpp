@@ -35,7 +35,6 @@ namespace Emberlattice
 		uint32_t _count = 0;
 		std::mt19937 _engine;
 		uint64_t _position = 0;
-		bool _seeded = false;
 		std::deque<Snapshot> _snapshots;
 
 		void _reseed();
@@ -45,6 +44,7 @@ namespace Emberlattice
 	public:
 		using result_type = std::mt19937::result_type;
 
+		/// Seeded with 0, so that a rollback holds from the first draw.
 		RandomWrapper();
 		explicit RandomWrapper(unsigned seed);
 		explicit RandomWrapper(const SerializedWrapper &serialized);

@@ -1,11 +1,48 @@
+#include <cmath>
+#include <optional>
+#include <vector>
 #include <SFML/Window/Event.hpp>
 #include "LibCore/Resources/Screen.hpp"
 #include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/ScissorDraw.hpp"
 
 namespace Emberlattice
 {
 	namespace
 	{
+		// The frame a rectangle's outline makes around or within its bounds (outline included), as
+		// four bands that do not overlap, each grown by two pixels on both sides of the outline so that
+		// every pixel the outline covers lies well inside one of them; none when the hole is too small.
+		std::optional<std::vector<sf::FloatRect>> outlineBands(const sf::FloatRect &bounds, float thickness, const sf::RenderTarget &target)
+		{
+			float t = std::abs(thickness);
+			const sf::View &view = target.getView();
+			sf::IntRect viewport = target.getViewport(view);
+
+			if (t == 0 || viewport.width <= 0 || viewport.height <= 0)
+				return std::nullopt;
+
+			float mx = 2 * view.getSize().x / static_cast<float>(viewport.width);
+			float my = 2 * view.getSize().y / static_cast<float>(viewport.height);
+			float left = bounds.left - mx;
+			float top = bounds.top - my;
+			float right = bounds.left + bounds.width + mx;
+			float bottom = bounds.top + bounds.height + my;
+			float innerLeft = bounds.left + t + mx;
+			float innerTop = bounds.top + t + my;
+			float innerRight = bounds.left + bounds.width - t - mx;
+			float innerBottom = bounds.top + bounds.height - t - my;
+
+			if (innerRight <= innerLeft || innerBottom <= innerTop)
+				return std::nullopt;
+			return std::vector<sf::FloatRect>{
+				{left, top, right - left, innerTop - top},
+				{left, innerBottom, right - left, bottom - innerBottom},
+				{left, innerTop, innerLeft - left, innerBottom - innerTop},
+				{innerRight, innerTop, right - innerRight, innerBottom - innerTop},
+			};
+		}
+
 		sf::VideoMode windowMode()
 		{
 			sf::VideoMode mode = sf::VideoMode::getDesktopMode();
@@ -44,6 +81,14 @@ namespace Emberlattice
 		this->_rect.setPosition(static_cast<float>(rect.left), static_cast<float>(rect.top));
 		this->_rect.setSize(sf::Vector2f(static_cast<float>(rect.width), static_cast<float>(rect.height)));
 		this->_rect.setFillColor(color);
+		// A transparent fill changes no pixel: only the outline's bands are drawn then.
+		if (color.a == 0) {
+			if (auto bands = outlineBands(this->_rect.getGlobalBounds(), this->_rect.getOutlineThickness(), *this))
+				ScissorDraw::draw(*this, this->_rect, *bands);
+			else if (this->_rect.getOutlineThickness() != 0)
+				this->draw(this->_rect);
+			return;
+		}
 		this->draw(this->_rect);
 	}
 

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,14 @@ namespace Emberlattice
 					throw std::runtime_error("Script line " + std::to_string(this->_line) + ": unexpected '" + extra + "'");
 			}
 		};
+
+		/// The step bound of a wait or repeat.
+		unsigned parseBound(const std::string &text, unsigned line)
+		{
+			Words words{text, line};
+
+			return static_cast<unsigned>(words.number("bound", 1, 1000000));
+		}
 
 		/// An event command: "key", "joystick" or "mouse" followed by its arguments. tap is set for a
 		/// "key tap", whose press is released before the following step.
@@ -226,17 +235,22 @@ namespace Emberlattice
 
 			std::string bound;
 
-			if (words.next(bound)) {
-				Words boundWords{bound, line};
-
-				command.bound = static_cast<unsigned>(boundWords.number("bound", 1, 1000000));
-			}
+			if (words.next(bound))
+				command.bound = parseBound(bound, line);
 			words.end();
 		} else if (name == "repeat") {
 			command.kind = Command::REPEAT;
 			command.every = static_cast<unsigned>(words.number("repeat interval", 1, 1000000));
 			command.text = words.word("scene name");
-			command.event = parseEvent(words.word("event command"), words, line, command.tap);
+
+			auto device = words.word("event command");
+
+			// No event command starts with a digit: such a word is the bound.
+			if (std::isdigit(static_cast<unsigned char>(device.front()))) {
+				command.bound = parseBound(device, line);
+				device = words.word("event command");
+			}
+			command.event = parseEvent(device, words, line, command.tap);
 		} else if (name == "dialog") {
 			command.kind = Command::DIALOG;
 			command.text = words.rest();

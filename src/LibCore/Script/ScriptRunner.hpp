@@ -19,7 +19,7 @@ namespace Emberlattice
 	/// The commands (the format is documented in the README):
 	///   key press|release|tap <code> [ctrl] [shift] [alt] [system], joystick press|release <joystick> <button>,
 	///   joystick move <joystick> <axis> <position>, mouse press|release <button> <x> <y>, mouse move <x> <y>;
-	///   wait <scene> [<bound>]; repeat <every> <scene> <event command>; dialog [<path>];
+	///   wait <scene> [<bound>]; repeat <every> <scene> [<bound>] <event command>; dialog [<path>];
 	///   clipboard <text>; screenshot <path>; state <path>; close.
 	/// A tap delivers the key's press and, before the following step, its release.
 	/// While a runner exists, message boxes are answered at once (the box still logs its text) and file
@@ -39,7 +39,7 @@ namespace Emberlattice
 			std::function<std::string ()> stateImage;
 		};
 
-		/// Steps "wait" allows when the script gives no bound, and "repeat" always.
+		/// Steps "wait" and "repeat" allow when the script gives no bound.
 		static constexpr unsigned DEFAULT_BOUND = 3600;
 		/// The environment variable naming the script file.
 		static constexpr const char *ENVIRONMENT_VARIABLE = "EMBER_SCRIPT";

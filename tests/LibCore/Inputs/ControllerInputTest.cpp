@@ -24,6 +24,7 @@ namespace
 		~ProbeKey() override { *this->destroyed = true; }
 		bool isPressed() override { return this->pressed; }
 		void consumeEvent(const sf::Event &) override {}
+		void release() override { this->pressed = false; }
 		void setJoystickId(unsigned) override {}
 		std::string toString() override { return "Probe"; }
 		std::pair<bool, int> save() override { return {false, 99}; }
@@ -134,15 +135,71 @@ TEST(ControllerInput, HoldCountsAndAxisSigns)
 	EXPECT_EQ(input.getInputs().a, 0);
 }
 
-TEST(ControllerInput, PressAndReleaseBetweenTwoUpdatesIsNeverCounted)
+TEST(ControllerInput, APressReleasedBeforeTheUpdateCountsForThatUpdateOnly)
+{
+	struct Case {
+		const char *name;
+		/// Events between the two updates.
+		std::vector<sf::Event> events;
+		InputEnum input;
+		InputStruct counted;
+	};
+	const Case cases[] = {
+		{"button tap", {buttonEvent(sf::Event::JoystickButtonPressed, 0, 0), buttonEvent(sf::Event::JoystickButtonReleased, 0, 0)},
+		 INPUT_N, {0, 0, 1, 0, 0, 0, 0, 0, 0}},
+		{"two taps", {buttonEvent(sf::Event::JoystickButtonPressed, 0, 7), buttonEvent(sf::Event::JoystickButtonReleased, 0, 7),
+		  buttonEvent(sf::Event::JoystickButtonPressed, 0, 7), buttonEvent(sf::Event::JoystickButtonReleased, 0, 7)},
+		 INPUT_PAUSE, {0, 0, 0, 0, 0, 0, 0, 0, 1}},
+		{"stick flick", {moveEvent(0, sf::Joystick::X, -80), moveEvent(0, sf::Joystick::X, 0)}, INPUT_LEFT, {-1, 0, 0, 0, 0, 0, 0, 0, 0}},
+		{"tap then disconnection", {buttonEvent(sf::Event::JoystickButtonPressed, 0, 4), connectEvent(sf::Event::JoystickDisconnected, 0)},
+		 INPUT_A, {0, 0, 0, 0, 0, 0, 1, 0, 0}},
+	};
+
+	for (auto &c : cases) {
+		ControllerInput input{playerBindings(0)};
+
+		input.update();
+		for (auto &event : c.events)
+			input.consumeEvent(event);
+		InputTestUtils::expectOneStepPress(input, c.input, c.counted, c.name);
+	}
+
+	// A button held, released and pressed again between two updates: a new press.
+	ControllerInput input{playerBindings(0)};
+
+	pressButton(input, 0, 1);
+	input.update();
+	input.update();
+	pressButton(input, 0, 1, false);
+	pressButton(input, 0, 1);
+	input.update();
+	EXPECT_EQ(input.getInputs().s, 1);
+	// A tap of an unbound button or of another joystick counts nothing.
+	pressButton(input, 0, 6);
+	pressButton(input, 0, 6, false);
+	pressButton(input, 1, 0);
+	pressButton(input, 1, 0, false);
+	input.update();
+	EXPECT_EQ(input.getInputs(), (InputStruct{0, 0, 0, 0, 2, 0, 0, 0, 0}));
+}
+
+TEST(ControllerInput, ReleaseAllLetsTheNextPressCount)
 {
 	ControllerInput input{playerBindings(0)};
 
+	// Held when another scene got the releases.
 	pressButton(input, 0, 0);
-	EXPECT_TRUE(input.isPressed(INPUT_N));
-	pressButton(input, 0, 0, false);
+	input.consumeEvent(moveEvent(0, sf::Joystick::X, 90));
+	input.update();
+	pressButton(input, 0, 3);
+	input.releaseAll();
+	EXPECT_FALSE(input.isPressed(INPUT_N));
+	EXPECT_FALSE(input.isPressed(INPUT_V));
 	input.update();
 	EXPECT_EQ(input.getInputs(), InputStruct{});
+	pressButton(input, 0, 0);
+	input.update();
+	EXPECT_EQ(input.getInputs().n, 1);
 }
 
 TEST(ControllerInput, SideHeldLonger)

@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
+#include "LibCore/Inputs/IInput.hpp"
 #include "TestUtils.hpp"
 
 namespace InputTestUtils
@@ -62,6 +64,17 @@ namespace InputTestUtils
 			events.push_back(event);
 		}
 		return events;
+	}
+
+	/// After a tap between two updates: the next update counts it as held (counted), the one after no more.
+	inline void expectOneStepPress(Emberlattice::IInput &device, Emberlattice::InputEnum input, const Emberlattice::InputStruct &counted, const char *name)
+	{
+		device.update();
+		EXPECT_EQ(device.getInputs(), counted) << name;
+		EXPECT_TRUE(device.isPressed(input)) << name;
+		device.update();
+		EXPECT_EQ(device.getInputs(), Emberlattice::InputStruct{}) << name;
+		EXPECT_FALSE(device.isPressed(input)) << name;
 	}
 
 	/// The bytes a save function writes into a fresh file.

@@ -73,18 +73,73 @@ TEST(KeyboardInput, HoldCountsFollowPressAndRelease)
 	EXPECT_EQ(input.getInputs().n, 1);
 }
 
-TEST(KeyboardInput, PressAndReleaseBetweenTwoUpdatesIsNeverCounted)
+TEST(KeyboardInput, APressReleasedBeforeTheUpdateCountsForThatUpdateOnly)
+{
+	struct Case {
+		const char *name;
+		/// Keys pressed then released, in this order, between the two updates.
+		std::vector<Key> taps;
+		InputEnum input;
+		InputStruct counted;
+	};
+	const Case cases[] = {
+		{"tap", {sf::Keyboard::W}, INPUT_N, {0, 0, 1, 0, 0, 0, 0, 0, 0}},
+		{"two taps", {sf::Keyboard::Enter, sf::Keyboard::Enter}, INPUT_PAUSE, {0, 0, 0, 0, 0, 0, 0, 0, 1}},
+		{"side tap", {sf::Keyboard::Q}, INPUT_LEFT, {-1, 0, 0, 0, 0, 0, 0, 0, 0}},
+		{"two inputs", {sf::Keyboard::S, sf::Keyboard::X}, INPUT_S, {0, -1, 0, 0, 1, 0, 0, 0, 0}},
+	};
+
+	for (auto &c : cases) {
+		KeyboardInput input{playerMap, Block::Player};
+
+		input.update();
+		for (auto key : c.taps) {
+			press(input, key);
+			release(input, key);
+		}
+		EXPECT_EQ(input.getInputs(), InputStruct{}) << c.name << ": nothing counts before the update";
+		InputTestUtils::expectOneStepPress(input, c.input, c.counted, c.name);
+	}
+
+	// A key held, released and pressed again between two updates: a new press.
+	KeyboardInput input{playerMap, Block::Player};
+
+	press(input, sf::Keyboard::X);
+	input.update();
+	input.update();
+	release(input, sf::Keyboard::X);
+	press(input, sf::Keyboard::X);
+	input.update();
+	EXPECT_EQ(input.getInputs().s, 1);
+	// A tap of an unbound key counts nothing.
+	press(input, sf::Keyboard::A);
+	release(input, sf::Keyboard::A);
+	input.update();
+	EXPECT_EQ(input.getInputs(), (InputStruct{0, 0, 0, 0, 2, 0, 0, 0, 0}));
+}
+
+TEST(KeyboardInput, ReleaseAllLetsTheNextPressCount)
 {
 	KeyboardInput input{playerMap, Block::Player};
 
-	input.update();
+	// Held when another scene got the releases: a press of a key already down changes nothing.
 	press(input, sf::Keyboard::W);
-	EXPECT_TRUE(input.isPressed(INPUT_N));
-	EXPECT_EQ(input.getInputs().n, 0);
-	release(input, sf::Keyboard::W);
+	press(input, sf::Keyboard::Q);
+	input.update();
+	press(input, sf::Keyboard::X);
+	input.releaseAll();
 	EXPECT_FALSE(input.isPressed(INPUT_N));
+	EXPECT_FALSE(input.isPressed(INPUT_S));
+	EXPECT_EQ(input.getInputs(), InputStruct{});
 	input.update();
 	EXPECT_EQ(input.getInputs(), InputStruct{});
+	press(input, sf::Keyboard::W);
+	input.update();
+	EXPECT_EQ(input.getInputs().n, 1);
+	// The release that went elsewhere arrives late: nothing to undo.
+	release(input, sf::Keyboard::Q);
+	input.update();
+	EXPECT_EQ(input.getInputs(), (InputStruct{0, 0, 2, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(KeyboardInput, RepeatedPressEventsDoNotRestartTheCount)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include "LibCore/Objects/CharacterDrawing.hpp"
+#include "LibCore/Resources/Battle/HUDCanvas.hpp"
 #include "LibCore/Resources/Screen.hpp"
 #include "CharacterFolder.hpp"
 #include "TestBattleManager.hpp"
@@ -371,23 +373,33 @@ TEST_F(CharacterRenderWindow, HudHooksDrawTheDebugTextsOnlyWhenShown)
 	this->chr->_text2.setString("BBB");
 	this->chr->_text2.setPosition(100, 50);
 
-	// Lit pixels in the left and right halves: the first and the second text.
+	// Lit pixels in the left and right halves: the first and the second text. Every lit pixel lies in
+	// the cells the canvas marked.
 	auto lit = [&](bool showDebug, bool noReverse) {
+		DrawnCells cells({200, 100}, 10);
+		HUDCanvas canvas(target, cells);
+
 		this->chr->showDebug = showDebug;
 		target.clear(sf::Color::Black);
 		if (noReverse)
-			this->chr->drawSpecialHUDNoReverse(target);
+			this->chr->drawSpecialHUDNoReverse(canvas);
 		else
-			this->chr->drawSpecialHUD(target);
+			this->chr->drawSpecialHUD(canvas);
+		canvas.flush();
 		target.display();
 
 		auto image = target.getTexture().copyToImage();
+		auto regions = cells.regions();
 		std::pair<unsigned, unsigned> count{0, 0};
 
 		for (unsigned y = 0; y < 100; y++)
-			for (unsigned x = 0; x < 200; x++)
-				if (image.getPixel(x, y) != sf::Color::Black)
-					(x < 100 ? count.first : count.second)++;
+			for (unsigned x = 0; x < 200; x++) {
+				if (image.getPixel(x, y) == sf::Color::Black)
+					continue;
+				(x < 100 ? count.first : count.second)++;
+				EXPECT_TRUE(std::any_of(regions.begin(), regions.end(), [&](auto &r) { return r.contains(x + 0.5f, y + 0.5f); }))
+					<< x << ", " << y << " is outside the marked cells";
+			}
 		return count;
 	};
 

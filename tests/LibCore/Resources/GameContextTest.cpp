@@ -90,7 +90,10 @@ TEST(GameContext, SecondContextIsRefused)
 	text = TestUtils::thrownText([&context] { Game second(context.dir.file("second.log")); });
 	testing::internal::GetCapturedStdout();
 	EXPECT_EQ(game, first);
-	EXPECT_EQ(text.rfind("Debug Assertion !game failed in ", 0), 0U) << text;
+	// The source is named from the repository root, whatever folder the library was built in.
+	EXPECT_EQ(text, "Debug Assertion !game failed in src/LibCore/Resources/Game.cpp at line " +
+		TestUtils::sourceLine("src/LibCore/Resources/Game.cpp", "DEBUG_ASSERT(!game)") +
+		" in Emberlattice::Game::Game(const std::string&)");
 
 	// Recorded by the existing context.
 	auto lines = context.finish();

@@ -33,6 +33,26 @@ TEST(RandomWrapper, SeedZeroGivesPublishedSequenceAndReseedRestarts)
 	EXPECT_EQ(random(), seedZero[0]);
 }
 
+TEST(RandomWrapper, ANeverSeededGeneratorWindsBackToItsOwnSequence)
+{
+	// Past the engine's first 624-word block, and back to the start and to the middle.
+	RandomWrapper random;
+	auto saved = random.serialize();
+	std::vector<uint32_t> drawn(1000);
+
+	for (auto &v : drawn)
+		v = random();
+	EXPECT_EQ(drawn, referenceDraws(saved.seed, drawn.size()));
+	for (uint32_t count : {0U, 300U}) {
+		random.rollback(saved.count + count);
+		EXPECT_EQ(random(), drawn[count]) << count;
+	}
+
+	RandomWrapper rebuilt(saved);
+
+	EXPECT_EQ(rebuilt(), drawn[0]);
+}
+
 TEST(RandomWrapper, DistribAfterSeedZero)
 {
 	RandomWrapper random(0);
@@ -147,16 +167,4 @@ TEST(RandomWrapper, CopiesAreIndependentValues)
 	a.rollback(10);
 	EXPECT_EQ(b.serialize().count, 601U);
 	EXPECT_EQ(a(), referenceDraws(3, 11)[10]);
-}
-
-TEST(RandomWrapper, DefaultStateIsTheStandardEngineThenSeedingTakesOver)
-{
-	RandomWrapper random;
-	std::mt19937 standard;
-
-	EXPECT_EQ(random.serialize().seed, 0U);
-	for (int i = 0; i < 300; i++)
-		EXPECT_EQ(random(), standard());
-	random.rollback(3);
-	EXPECT_EQ(random(), seedZero[3]);
 }

@@ -17,6 +17,7 @@
 #include "LibCore/Resources/LoadingArguments.hpp"
 #include "LibCore/Resources/SceneArguments.hpp"
 #include "LibCore/Resources/SceneManager.hpp"
+#include "HangBound.hpp"
 
 namespace SceneTest
 {
@@ -128,7 +129,7 @@ namespace SceneTest
 
 			this->_reached = true;
 			this->_cv.notify_all();
-			this->_cv.wait_for(lock, std::chrono::seconds(10), [this] { return this->_open; });
+			this->_cv.wait_for(lock, TestUtils::hangBound(std::chrono::seconds(10)), [this] { return this->_open; });
 		}
 
 		/// Waits until a constructor stands at the gate.
@@ -136,7 +137,7 @@ namespace SceneTest
 		{
 			std::unique_lock<std::mutex> lock(this->_lock);
 
-			return this->_cv.wait_for(lock, std::chrono::seconds(10), [this] { return this->_reached; });
+			return this->_cv.wait_for(lock, TestUtils::hangBound(std::chrono::seconds(10)), [this] { return this->_reached; });
 		}
 	};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include "LibCore/ContextFixture.hpp"
 #include "LibCore/Resources/Screen.hpp"
@@ -138,4 +139,55 @@ TEST(ScreenWindow, DrawsWithThePersistentStyle)
 	EXPECT_EQ(image.getPixel(51, 51), sf::Color::Yellow);
 	EXPECT_EQ(image.getPixel(61, 53), sf::Color::Yellow);
 	EXPECT_EQ(image.getPixel(65, 51), sf::Color::Black);
+}
+
+// A rectangle of transparent fill draws its outline only; the pixels are those of drawing the whole
+// shape, in views that scale the window unevenly, for outlines outside and inside the rectangle.
+TEST(ScreenWindow, ATransparentRectangleGivesThePixelsOfItsWholeShape)
+{
+	TestUtils::keepGraphicsDriverLoaded();
+	TestUtils::Context context;
+	Screen screen("Frames");
+	const struct {
+		sf::FloatRect view;
+		sf::IntRect rect;
+		float thickness;
+	} cases[] = {
+		{{-50, -600, 1100, 700}, {0, 0, 1000, -1000}, 2},
+		{{0, 0, 1680, 960}, {100, 50, 301, 203}, 3},
+		{{0, 0, 333, 222}, {10, 20, 100, 60}, -4},
+		{{0, 0, 333, 222}, {10, 20, 6, 6}, 3},
+		{{0, 0, 333, 222}, {10, 20, 100, 60}, 0},
+	};
+
+	for (auto &c : cases) {
+		SCOPED_TRACE(c.thickness);
+		screen.setView(sf::View(c.view));
+
+		sf::RectangleShape whole({static_cast<float>(c.rect.width), static_cast<float>(c.rect.height)});
+
+		whole.setPosition(static_cast<float>(c.rect.left), static_cast<float>(c.rect.top));
+		whole.setFillColor(sf::Color::Transparent);
+		whole.setOutlineThickness(c.thickness);
+		whole.setOutlineColor(sf::Color(250, 240, 10, 200));
+		screen.clear(sf::Color(30, 60, 90));
+		screen.draw(whole);
+
+		auto expected = TestUtils::capture(screen);
+
+		screen.clear(sf::Color(30, 60, 90));
+		screen.borderColor(c.thickness, sf::Color(250, 240, 10, 200));
+		screen.displayElement(c.rect, sf::Color::Transparent);
+		screen.borderColor(0, sf::Color::Transparent);
+
+		auto drawn = TestUtils::capture(screen);
+		unsigned outline = 0;
+
+		for (unsigned y = 0; y < drawn.getSize().y; y++)
+			for (unsigned x = 0; x < drawn.getSize().x; x++) {
+				ASSERT_EQ(drawn.getPixel(x, y), expected.getPixel(x, y)) << x << ", " << y;
+				outline += drawn.getPixel(x, y) != sf::Color(30, 60, 90);
+			}
+		EXPECT_EQ(outline > 0, c.thickness != 0);
+	}
 }

@@ -192,18 +192,28 @@ TEST(ScriptRunner, ATapReleasesItsKeyBeforeTheFollowingStep)
 
 TEST(ScriptRunner, SceneNotReachedWithinTheBoundFails)
 {
-	Driver driver{"2 wait menu 3\n"};
-	std::string error;
+	// A wait, and a repeat, whose bound comes before its event.
+	const std::pair<std::string, std::vector<int>> cases[] = {
+		{"2 wait menu 3\n", {}},
+		{"2 repeat 2 menu 3 key press 58\n", {2, 4}},
+	};
 
-	try {
-		for (int i = 0; i < 10; i++)
-			driver.step();
-	} catch (std::runtime_error &e) {
-		error = e.what();
+	for (auto &[script, presses] : cases) {
+		SCOPED_TRACE(script);
+		Driver driver{script};
+		std::string error;
+
+		try {
+			for (int i = 0; i < 10; i++)
+				driver.step();
+		} catch (std::runtime_error &e) {
+			error = e.what();
+		}
+		EXPECT_EQ(error, "Script line 1: scene 'menu' not reached within 3 steps");
+		// Two steps of delay, three of waiting, then the failure.
+		EXPECT_EQ(driver.steps, 5);
+		EXPECT_EQ(driver.stepsOf(sf::Event::KeyPressed), presses);
 	}
-	EXPECT_EQ(error, "Script line 1: scene 'menu' not reached within 3 steps");
-	// Two steps of delay, three of waiting, then the failure.
-	EXPECT_EQ(driver.steps, 5);
 }
 
 TEST(ScriptRunner, MalformedLinesNameTheirLine)
@@ -227,6 +237,8 @@ TEST(ScriptRunner, MalformedLinesNameTheirLine)
 		{"0 joystick press 0 32", "Script line 1: button '32' is not a number from 0 to 31"},
 		{"0 repeat 0 menu key press 1", "Script line 1: repeat interval '0' is not a number from 1 to 1000000"},
 		{"0 repeat 2 menu wait menu", "Script line 1: unknown command 'wait'"},
+		{"0 repeat 2 menu 0 key press 1", "Script line 1: bound '0' is not a number from 1 to 1000000"},
+		{"0 repeat 2 menu 5", "Script line 1: event command is missing"},
 		{"0 key press 1\n1 key press 2x", "Script line 2: key code '2x' is not a number from -1 to 100"},
 	};
 

@@ -98,9 +98,20 @@ namespace Emberlattice
 		return id;
 	}
 
+	SoundManager::Mute::Mute(SoundManager &manager) :
+		_manager(manager)
+	{
+		this->_manager._mutes++;
+	}
+
+	SoundManager::Mute::~Mute()
+	{
+		this->_manager._mutes--;
+	}
+
 	void SoundManager::play(unsigned id) const
 	{
-		if (!id)
+		if (!id || this->_mutes)
 			return;
 		game->logger.debug("Playing sound " + std::to_string(id));
 		try {

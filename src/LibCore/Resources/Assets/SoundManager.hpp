@@ -1,6 +1,7 @@
 #ifndef EMBERLATTICE_SOUNDMANAGER_HPP
 #define EMBERLATTICE_SOUNDMANAGER_HPP
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,8 +24,24 @@ namespace Emberlattice
 		/// How many sounds can play at once.
 		static constexpr unsigned VOICE_COUNT = 64;
 
+		/// While one lives, play starts nothing: frames simulated again (a rollback, the sync test's
+		/// second run) already started their sounds the first time. Scopes nest; any thread may hold one,
+		/// and it mutes the sounds of every thread.
+		class Mute {
+		private:
+			SoundManager &_manager;
+
+		public:
+			explicit Mute(SoundManager &manager);
+			~Mute();
+			Mute(const Mute &) = delete;
+			Mute &operator=(const Mute &) = delete;
+		};
+
 	private:
 		mutable std::mutex _lock;
+		/// Mute scopes alive.
+		std::atomic<unsigned> _mutes = 0;
 		mutable unsigned _nextVoice = 0;
 		mutable sf::Sound _voices[VOICE_COUNT];
 		unsigned _lastIndex = 0;
@@ -43,7 +60,7 @@ namespace Emberlattice
 		/// (backslashes count as forward slashes). Returns its id, 0 when the file cannot be read.
 		unsigned load(std::string path);
 		/// Plays the sound on the next voice of the ring, cutting whatever that voice played.
-		/// Id 0 and ids without a sound play nothing.
+		/// Id 0, ids without a sound and any id while a Mute lives play nothing.
 		void play(unsigned id) const;
 		/// Sets the volume (0 to 100) of every voice.
 		void setVolume(float volume);

@@ -308,6 +308,9 @@ namespace Emberlattice
 			texture = &this->_textures.at(sprite.textureHandle);
 		}
 		sprite.setTexture(*texture, false);
+		// Blended at alpha 0, the sprite would change no pixel: the draw call is saved.
+		if (sprite.getColor().a == 0)
+			return;
 		game->screen->displayElement(sprite);
 	}
 

@@ -71,7 +71,8 @@ namespace Emberlattice
 		Vector2u getTextureSize(unsigned handle) const;
 		/// Binds the handle's texture to the sprite, keeping its texture rectangle, and returns it.
 		sf::Texture *setTexture(Sprite &sprite);
-		/// Binds the handle's texture to the sprite and draws it on game's screen. Handle 0 draws nothing.
+		/// Binds the handle's texture to the sprite and draws it on game's screen. Handle 0 draws nothing,
+		/// nor does a sprite of alpha 0, which would change no pixel.
 		void render(Sprite &sprite) const;
 		/// Reads every live texture again from its file, with its recolouring; handles and counts stay.
 		void reloadEverything();

@@ -58,10 +58,9 @@ namespace Emberlattice
 
 		Character::InitData initDataOf(const BattleManager::CharacterParams &params, bool side)
 		{
-			// A fighter of 0 hit points would start every round knocked out without ever falling,
-			// holding the round end for ever: it gets the least life instead.
+			// 0 hit points stand: such a fighter falls knocked out in the first frames of each round.
 			return {
-				side, std::max<uint16_t>(params.hp, 1), params.maxJumps, params.maxAirDash, params.maxAirMovement, params.maxMana,
+				side, params.hp, params.maxJumps, params.maxAirDash, params.maxAirMovement, params.maxMana,
 				params.startMana, params.manaRegen, params.maxGuardBar, params.maxGuardCooldown,
 				params.maxOdCooldown, params.groundDrag, params.airDrag, params.gravity,
 			};

@@ -18,6 +18,7 @@
 #include <SFML/System/Clock.hpp>
 #include "LibCore/Objects/ReplayData.hpp"
 #include "LibCore/Resources/Assets/Sprite.hpp"
+#include "LibCore/Resources/Battle/DrawnCells.hpp"
 #include "LibCore/Resources/Battle/MoveListData.hpp"
 #include "LibCore/StateImage/Block.hpp"
 #include "LibCore/Vector2.hpp"
@@ -31,6 +32,7 @@ namespace sf
 namespace Emberlattice
 {
 	class Character;
+	class HUDCanvas;
 	class IObject;
 	class Platform;
 
@@ -81,12 +83,12 @@ namespace Emberlattice
 			/// Advances the record by one tick. Without an opponent the combo figures stay as they are.
 			void update();
 
-			/// Draws this side's HUD half into the side's 550 x 700 target.
-			void render(sf::RenderTarget &output) const;
+			/// Clears the side's 550 x 700 target, then draws this side's HUD half on it.
+			void render(HUDCanvas &output) const;
 			/// Draws this side's unmirrored texts and off-screen marker on the 1100 x 700 HUD.
-			void renderNoReverse(sf::RenderTarget &output) const;
+			void renderNoReverse(HUDCanvas &output) const;
 			/// The slanted gauge with its percentage.
-			void renderMeterBar(sf::RenderTarget &output, Vector2i pos, float ratio, sf::Color minColor, sf::Color maxColor) const;
+			void renderMeterBar(HUDCanvas &output, Vector2i pos, float ratio, sf::Color minColor, sf::Color maxColor) const;
 
 			/// Copy the saved fields only.
 			HUDData &operator=(HUDDataPacked &packed);
@@ -163,11 +165,16 @@ namespace Emberlattice
 		std::list<int32_t> _fpsTimes;
 		Sprite _stage;
 		sf::Font _font;
-		/// Created by the input display on every call.
-		sf::RenderTexture _inputStrip;
+		/// The input display's row background, made by its first call.
+		sf::Texture _inputStrip;
 		sf::RenderTexture _hud;
 		sf::RenderTexture _leftHUD;
 		sf::RenderTexture _rightHUD;
+		/// Where each HUD target may differ from transparent, in cells of 25 pixels (a divisor of both
+		/// halves' sizes, so that the right half's cells stay cells once mirrored); all of a new target.
+		DrawnCells _hudCells{{1100, 700}, 25, true};
+		DrawnCells _leftHUDCells{{550, 700}, 25, true};
+		DrawnCells _rightHUDCells{{550, 700}, 25, true};
 		Sprite _stallWarning;
 		/// Its texture repeats.
 		Sprite _stallDown;
@@ -288,9 +295,14 @@ namespace Emberlattice
 	protected:
 		/// One simulation step: platforms, fighters, objects, hits, removals, pushes, HUD records.
 		void _gameUpdate();
+		/// Draws both HUD halves and composes them with the unmirrored elements on the HUD target.
+		void _drawHUDTargets();
+		/// Draws the HUD target on the screen.
+		void _drawHUD();
+		/// The ticks-per-second and frames-per-second readouts.
+		void _renderReadouts() const;
 		void _renderCharacter(const Character &character);
 		void _renderInputs(const std::vector<ReplayData> &data, Vector2f position, bool side);
-		void _renderButton(unsigned spriteId, float offset, int index, Vector2f position);
 		void _updateRoundStartAnimation();
 		void _updateRoundEndAnimation();
 		/// False when the match is over.

@@ -1,6 +1,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Battle/BattleDrawing.hpp"
+#include "LibCore/Resources/Battle/HUDCanvas.hpp"
+#include "LibCore/Resources/ScissorDraw.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/IObject.hpp"
 #include "LibCore/Resources/Game.hpp"
@@ -9,6 +11,10 @@ namespace Emberlattice
 {
 	// Frame times kept for the frames-per-second readout.
 	constexpr size_t keptFrameTimes = 60;
+	// The area, in HUD pixels, one more copy of a HUD target is worth: below it, regions are copied
+	// together with what lies between them. The driver spends as long on a draw call as on filling
+	// about this much of the window.
+	constexpr float copySlack = 20000;
 
 	void BattleManager::render()
 	{
@@ -17,7 +23,14 @@ namespace Emberlattice
 			this->_fpsTimes.pop_front();
 		this->_fpsTimes.push_back(static_cast<int32_t>(this->_fpsClock.restart().asMicroseconds()));
 
-		auto &screen = *game->screen;
+		// The records of a manager without fighters have nothing to show.
+		bool hasHUD = this->_leftHUDData.chr && this->_rightHUDData.chr;
+
+		// The HUD's targets are drawn before anything else: the driver finishes all the drawing queued
+		// before a target's texture is used, and none of the window's drawing is queued yet.
+		if (hasHUD)
+			this->_drawHUDTargets();
+
 		auto layers = BattleDrawing::layerMap(this->_stageObjects, this->_platforms, this->_objects);
 
 		for (auto &step : BattleDrawing::drawSequence(layers, this->isLeftFirst())) {
@@ -28,48 +41,13 @@ namespace Emberlattice
 			case BattleDrawing::Step::STAGE:
 				game->textureMgr.render(this->_stage);
 				break;
-			case BattleDrawing::Step::HUD: {
-				// The records of a manager without fighters have nothing to show.
-				if (!this->_leftHUDData.chr || !this->_rightHUDData.chr)
-					break;
-				this->_leftHUDData.render(this->_leftHUD);
-				this->_leftHUD.display();
-				this->_rightHUDData.render(this->_rightHUD);
-				this->_rightHUD.display();
-				this->_hud.clear(sf::Color::Transparent);
-
-				sf::Sprite left(this->_leftHUD.getTexture());
-				sf::Sprite right(this->_rightHUD.getTexture());
-
-				right.setPosition(1100, 0);
-				right.setScale(-1, 1);
-				this->_hud.draw(left);
-				this->_hud.draw(right);
-				this->_leftHUDData.renderNoReverse(this->_hud);
-				this->_rightHUDData.renderNoReverse(this->_hud);
-				this->_hud.display();
-
-				sf::Sprite hud(this->_hud.getTexture());
-
-				hud.setPosition(-50, -600);
-				screen.draw(hud);
+			case BattleDrawing::Step::HUD:
+				if (hasHUD)
+					this->_drawHUD();
 				break;
-			}
-			case BattleDrawing::Step::READOUTS: {
-				auto tps = BattleDrawing::speedReadout(this->_tpsTimes, "TPS");
-				auto fps = BattleDrawing::speedReadout(this->_fpsTimes, "FPS");
-
-				screen.borderColor(2, sf::Color::Black);
-				screen.fillColor(sf::Color::White);
-				screen.textSize(20);
-				if (tps)
-					screen.displayElement(*tps, {900, 75}, 145, Screen::ALIGN_RIGHT);
-				if (fps)
-					screen.displayElement(*fps, {900, 50}, 145, Screen::ALIGN_RIGHT);
-				screen.textSize(30);
-				screen.borderColor(0, sf::Color::Transparent);
+			case BattleDrawing::Step::READOUTS:
+				this->_renderReadouts();
 				break;
-			}
 			case BattleDrawing::Step::LEFT_FIGHTER:
 				if (this->_leftCharacter)
 					this->_renderCharacter(*this->_leftCharacter);
@@ -97,6 +75,78 @@ namespace Emberlattice
 		case BattleDrawing::Banner::NONE:
 			break;
 		}
+	}
+
+	void BattleManager::_renderReadouts() const
+	{
+		auto &screen = *game->screen;
+		auto tps = BattleDrawing::speedReadout(this->_tpsTimes, "TPS");
+		auto fps = BattleDrawing::speedReadout(this->_fpsTimes, "FPS");
+
+		screen.borderColor(2, sf::Color::Black);
+		screen.fillColor(sf::Color::White);
+		screen.textSize(20);
+		if (tps)
+			screen.displayElement(*tps, {900, 75}, 145, Screen::ALIGN_RIGHT);
+		if (fps)
+			screen.displayElement(*fps, {900, 50}, 145, Screen::ALIGN_RIGHT);
+		screen.textSize(30);
+		screen.borderColor(0, sf::Color::Transparent);
+	}
+
+	void BattleManager::_drawHUDTargets()
+	{
+		HUDCanvas left(this->_leftHUD, this->_leftHUDCells);
+		HUDCanvas right(this->_rightHUD, this->_rightHUDCells);
+		HUDCanvas hud(this->_hud, this->_hudCells);
+
+		this->_leftHUDData.render(left);
+		left.flush();
+		this->_leftHUD.display();
+		this->_rightHUDData.render(right);
+		right.flush();
+		this->_rightHUD.display();
+		hud.clear();
+
+		sf::Sprite leftHalf(this->_leftHUD.getTexture());
+		sf::Sprite rightHalf(this->_rightHUD.getTexture());
+		auto leftRegions = this->_leftHUDCells.regions(copySlack);
+		auto rightRegions = this->_rightHUDCells.regions(copySlack);
+
+		// The right half is mirrored into the HUD's right half, and so are its regions. Only what was
+		// drawn on the halves is copied: the rest of them is as clear as the HUD.
+		rightHalf.setPosition(1100, 0);
+		rightHalf.setScale(-1, 1);
+		for (auto &region : rightRegions)
+			region.left = 1100 - region.left - region.width;
+		ScissorDraw::draw(this->_hud, leftHalf, leftRegions);
+		ScissorDraw::draw(this->_hud, rightHalf, rightRegions);
+		for (auto *regions : {&leftRegions, &rightRegions})
+			for (auto &region : *regions)
+				this->_hudCells.mark(region, 0);
+		this->_leftHUDData.renderNoReverse(hud);
+		this->_rightHUDData.renderNoReverse(hud);
+		hud.flush();
+		this->_hud.display();
+		// The window has nothing queued yet: the driver's wait for the HUD at its first use is short now,
+		// while after the stage it would wait for the stage too.
+		ScissorDraw::prepare(*game->screen, sf::Sprite(this->_hud.getTexture()));
+	}
+
+	void BattleManager::_drawHUD()
+	{
+		// The HUD lies at (-50, -600) of the battle; only its drawn cells are copied.
+		constexpr float left = -50;
+		constexpr float top = -600;
+		auto regions = this->_hudCells.regions(copySlack);
+		sf::Sprite hud(this->_hud.getTexture());
+
+		for (auto &region : regions) {
+			region.left += left;
+			region.top += top;
+		}
+		hud.setPosition(left, top);
+		ScissorDraw::draw(*game->screen, hud, regions);
 	}
 
 	void BattleManager::_renderCharacter(const Character &character)

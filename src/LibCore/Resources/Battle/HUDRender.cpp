@@ -1,7 +1,7 @@
-#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Battle/HUDCanvas.hpp"
 #include "LibCore/Resources/Battle/HUDGeometry.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Resources/Game.hpp"
@@ -57,7 +57,7 @@ namespace Emberlattice
 		}
 
 		// A sprite whose image failed to load has no texture: drawing it would paint a white box.
-		void draw(sf::RenderTarget &output, Sprite &sprite, const Look &look, const sf::BlendMode &mode)
+		void draw(HUDCanvas &output, Sprite &sprite, const Look &look, const sf::BlendMode &mode)
 		{
 			if (sprite.textureHandle == 0 || !sprite.getTexture())
 				return;
@@ -68,14 +68,14 @@ namespace Emberlattice
 			output.draw(sprite, sf::RenderStates(mode));
 		}
 
-		void drawWhole(sf::RenderTarget &output, Sprite &sprite, Vector2f position, const sf::BlendMode &mode)
+		void drawWhole(HUDCanvas &output, Sprite &sprite, Vector2f position, const sf::BlendMode &mode)
 		{
 			draw(output, sprite, {position, fullRect(sprite)}, mode);
 		}
 	}
 
 	// Places and draws one combo text; right-aligned texts end at x 1050 of the HUD.
-	static void renderText(sf::RenderTarget &output, const std::string &str, sf::Text &text, Vector2f position, bool rightAligned)
+	static void renderText(HUDCanvas &output, const std::string &str, sf::Text &text, Vector2f position, bool rightAligned)
 	{
 		float width = Screen::measureText(text.getFont(), text.getCharacterSize(), str);
 
@@ -84,13 +84,13 @@ namespace Emberlattice
 		output.draw(text);
 	}
 
-	void BattleManager::HUDData::render(sf::RenderTarget &output) const
+	void BattleManager::HUDData::render(HUDCanvas &output) const
 	{
 		auto &sprites = this->mgr._battleHudSprite;
 		const Character &fighter = *this->chr;
 		Vector2f mirror{this->reversed ? -1.0f : 1.0f, 1.0f};
 
-		output.clear(sf::Color::Transparent);
+		output.clear();
 		if (!this->chr)
 			return;
 		drawWhole(output, sprites[PLAYER_HUD], {20, 20}, HUDGeometry::replace);
@@ -188,7 +188,7 @@ namespace Emberlattice
 		this->chr->drawSpecialHUD(output);
 	}
 
-	void BattleManager::HUDData::renderMeterBar(sf::RenderTarget &output, Vector2i pos, float ratio, sf::Color minColor, sf::Color maxColor) const
+	void BattleManager::HUDData::renderMeterBar(HUDCanvas &output, Vector2i pos, float ratio, sf::Color minColor, sf::Color maxColor) const
 	{
 		sf::Color color = HUDGeometry::meterColor(minColor, maxColor, ratio);
 		float x = static_cast<float>(pos.x);
@@ -215,7 +215,7 @@ namespace Emberlattice
 		output.draw(text);
 	}
 
-	void BattleManager::HUDData::renderNoReverse(sf::RenderTarget &output) const
+	void BattleManager::HUDData::renderNoReverse(HUDCanvas &output) const
 	{
 		if (!this->chr)
 			return;

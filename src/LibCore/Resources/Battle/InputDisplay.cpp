@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <optional>
+#include <utility>
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include "LibCore/Resources/Battle/InputDisplay.hpp"
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Resources/Game.hpp"
+#include "LibCore/Resources/SpriteBatch.hpp"
 
 namespace Emberlattice
 {
@@ -87,11 +92,11 @@ namespace Emberlattice
 			this->_renderInputs(this->_rightCharacter->getReplayData(), {900, -495}, true);
 	}
 
-	// Draws an icon scaled to 20 x 20; an icon whose image failed to load (handle 0) is left out.
-	static void drawIcon(unsigned handle, Vector2f position)
+	// An icon scaled to 20 x 20 at the position; none for an image that failed to load (handle 0).
+	static std::optional<Sprite> iconSprite(unsigned handle, Vector2f position)
 	{
 		if (handle == 0)
-			return;
+			return std::nullopt;
 
 		Sprite sprite;
 		sprite.textureHandle = handle;
@@ -101,62 +106,74 @@ namespace Emberlattice
 		game->textureMgr.setTexture(sprite);
 		sprite.setTextureRect({0, 0, static_cast<int>(size.x), static_cast<int>(size.y)});
 		sprite.setScale(iconSize / static_cast<float>(size.x), iconSize / static_cast<float>(size.y));
-		game->screen->displayElement(sprite, position);
+		sprite.setPosition(position);
+		return sprite;
 	}
 
 	void BattleManager::_renderInputs(const std::vector<ReplayData> &data, Vector2f position, bool side)
 	{
-		// The strip is made once and redrawn on every call: the same pixels without a new texture per frame.
-		if (this->_inputStrip.getSize() != sf::Vector2u(stripSize))
-			(void)this->_inputStrip.create(stripSize.x, stripSize.y);
-		this->_inputStrip.clear(sf::Color::Transparent);
+		// The strip never changes: it is drawn once, then kept as a plain texture. The software driver
+		// finishes the window's drawing so far whenever a render texture's texture is drawn with, which
+		// a texture made from its pixels never makes it do.
+		if (this->_inputStrip.getSize() != sf::Vector2u(stripSize)) {
+			sf::RenderTexture strip;
+			sf::RectangleShape dark({24, 24});
+			sf::RectangleShape light({126, 24});
 
-		sf::RectangleShape dark({24, 24});
-		sf::RectangleShape light({126, 24});
-
-		dark.setFillColor({0, 0, 0, 160});
-		light.setFillColor({160, 160, 160, 160});
-		light.setPosition(24, 0);
-		this->_inputStrip.draw(dark);
-		this->_inputStrip.draw(light);
-		this->_inputStrip.display();
-
-		auto &screen = *game->screen;
-		sf::Sprite strip(this->_inputStrip.getTexture());
-		float s = side ? 0 : 150;
-
-		if (!side)
-			strip.setScale(-1, 1);
-		for (unsigned i = 0; i < InputDisplay::maxRows; i++) {
-			strip.setPosition(position.x + s, position.y + rowHeight * static_cast<float>(i));
-			screen.draw(strip);
+			if (strip.create(stripSize.x, stripSize.y)) {
+				strip.clear(sf::Color::Transparent);
+				dark.setFillColor({0, 0, 0, 160});
+				light.setFillColor({160, 160, 160, 160});
+				light.setPosition(24, 0);
+				strip.draw(dark);
+				strip.draw(light);
+				strip.display();
+				(void)this->_inputStrip.loadFromImage(strip.getTexture().copyToImage());
+			}
 		}
 
+		auto &screen = *game->screen;
+		sf::Sprite strip(this->_inputStrip);
+		float s = side ? 0 : 150;
 		float h = side ? 0 : 126;
 		auto rows = InputDisplay::rows(data, side);
+		// The icons of every row, in the order rows draw them: the direction, then the buttons.
+		std::vector<std::pair<unsigned, Vector2f>> icons;
 
 		for (size_t r = 0; r < rows.size(); r++) {
 			auto &row = rows[r];
-			int index = static_cast<int>(r);
+			float top = position.y + rowHeight * static_cast<float>(r) + 2;
 
 			if (row.direction != 5)
-				drawIcon(this->_moveSprites[InputDisplay::directionSprite(row.direction)],
-					{position.x + h + 2, position.y + rowHeight * static_cast<float>(r) + 2});
+				icons.emplace_back(InputDisplay::directionSprite(row.direction), Vector2f{position.x + h + 2, top});
 			for (auto &button : row.buttons)
-				this->_renderButton(button.sprite, button.offset, index, position);
-			screen.setFont(this->_font);
-			screen.textSize(12);
-			screen.displayElement(std::to_string(row.frames), {position.x + 2, position.y + rowHeight * static_cast<float>(r) + 5}, 146,
-				side ? Screen::ALIGN_RIGHT : Screen::ALIGN_LEFT);
-			screen.setFont(game->font);
-			screen.textSize(30);
+				icons.emplace_back(button.sprite, Vector2f{position.x + button.offset + 6, top});
 		}
+		// Icons of one image are drawn in one call. Only a row's element icons overlap, each later one
+		// over the one before in the order of their images, which sorting by image keeps; the rows lie
+		// apart, so the strips, then the icons, then the counts is the picture of row after row.
+		std::stable_sort(icons.begin(), icons.end(), [](auto &a, auto &b) { return a.first < b.first; });
+		{
+			SpriteBatch batch(screen);
+
+			if (!side)
+				strip.setScale(-1, 1);
+			for (unsigned i = 0; i < InputDisplay::maxRows; i++) {
+				strip.setPosition(position.x + s, position.y + rowHeight * static_cast<float>(i));
+				batch.add(strip);
+			}
+			for (auto &[sprite, at] : icons)
+				if (sprite < this->_moveSprites.size())
+					if (auto icon = iconSprite(this->_moveSprites[sprite], at))
+						batch.add(*icon);
+		}
+		screen.setFont(this->_font);
+		screen.textSize(12);
+		for (size_t r = 0; r < rows.size(); r++)
+			screen.displayElement(std::to_string(rows[r].frames), {position.x + 2, position.y + rowHeight * static_cast<float>(r) + 5}, 146,
+				side ? Screen::ALIGN_RIGHT : Screen::ALIGN_LEFT);
+		screen.setFont(game->font);
+		screen.textSize(30);
 	}
 
-	void BattleManager::_renderButton(unsigned spriteId, float offset, int index, Vector2f position)
-	{
-		if (spriteId >= this->_moveSprites.size())
-			return;
-		drawIcon(this->_moveSprites[spriteId], {position.x + offset + 6, position.y + rowHeight * static_cast<float>(index) + 2});
-	}
 }

@@ -103,7 +103,7 @@ namespace Emberlattice
 			this->_opponentMenu = 3;
 			this->_names.first = textField(packet.playerName);
 			this->nextGame();
-			args->connection = this;
+			args->connection = this->weak_from_this();
 			this->_switchScene("client_char_select", args);
 		}
 
@@ -119,7 +119,7 @@ namespace Emberlattice
 		if (size != sizeof(PacketDelayUpdate))
 			return this->_sendError(remote, ERROR_SIZE_MISMATCH, OPCODE_DELAY_UPDATE, size);
 		if (packet.delay > MAX_DELAY) {
-			if (game)
+			if (game && this->_peerLine(remote, Logger::Level::Warn))
 				game->logger.warn("Ignoring an input delay of " + std::to_string(packet.delay) + " frames");
 			return;
 		}
@@ -165,7 +165,7 @@ namespace Emberlattice
 
 			this->_currentMenu = 3;
 			this->nextGame();
-			args->connection = this;
+			args->connection = this->weak_from_this();
 			args->startParams = this->_startParams;
 			args->restore = inMatch(previous);
 			this->_switchScene("client_char_select", args);
@@ -188,14 +188,22 @@ namespace Emberlattice
 			return this->_sendError(remote, ERROR_UNEXPECTED_OPCODE, OPCODE_GAME_START, size);
 		if (size != sizeof(PacketGameStart))
 			return this->_sendError(remote, ERROR_SIZE_MISMATCH, OPCODE_GAME_START, size);
+
+		GameStartParams params{packet.seed, packet.p1chr, packet.p1pal, packet.p2chr, packet.p2pal, packet.stage, packet.platformConfig};
+
+		// A late copy of the start already played: the host has left that match (it brought us back), and
+		// entering it again would set the game counters apart for good. Every new start has a fresh seed.
+		if (!inMatch(this->_currentMenu) && this->_acceptedStart == params) {
+			PacketMenuSwitch answer{this->_currentMenu, this->_opponentMenu};
+
+			return this->_send(remote, &answer, sizeof(answer));
+		}
 		this->_opponentMenu = 4;
 		if (inMatch(this->_currentMenu)) {
 			PacketMenuSwitch answer{this->_currentMenu, 4};
 
 			return this->_send(remote, &answer, sizeof(answer));
 		}
-
-		GameStartParams params{packet.seed, packet.p1chr, packet.p1pal, packet.p2chr, packet.p2pal, packet.stage, packet.platformConfig};
 
 		if (this->checkStartParams && !this->checkStartParams(params)) {
 			if (game)
@@ -208,7 +216,8 @@ namespace Emberlattice
 
 		this->_currentMenu = 4;
 		this->_startParams = params;
-		args->connection = this;
+		this->_acceptedStart = params;
+		args->connection = this->weak_from_this();
 		args->startParams = params;
 		args->currentScene = this->_currentScene();
 		this->_send(remote, &answer, sizeof(answer));

@@ -1,6 +1,7 @@
 #ifndef EMBERLATTICE_CLIENTCONNECTION_HPP
 #define EMBERLATTICE_CLIENTCONNECTION_HPP
 
+#include <optional>
 #include "LibCore/Resources/Network/Connection.hpp"
 
 namespace Emberlattice
@@ -8,6 +9,10 @@ namespace Emberlattice
 	/// The joining side of an online match: knocks at the host until accepted, then follows its menus.
 	/// It takes datagrams from its host only. Main thread only, like Connection.
 	class ClientConnection : public Connection {
+	protected:
+		/// The last match start acted on; a copy of it arriving in the select is refused.
+		std::optional<GameStartParams> _acceptedStart;
+
 	public:
 		/// Set by the title screen; nothing here calls it.
 		std::function<void (Remote &, PacketInitSuccess &)> onConnection;

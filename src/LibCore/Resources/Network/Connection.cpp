@@ -41,6 +41,18 @@ namespace Emberlattice
 			return sf::microseconds(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
 		}
 
+		// The peer whose datagram this thread handles: the lines of its replies go through its budget. Other
+		// threads (the loading thread's sends) never handle one.
+		thread_local const Connection::Remote *handling = nullptr;
+
+		// Marks the peer handled for a scope, however it is left.
+		struct HandlingScope {
+			explicit HandlingScope(const Connection::Remote &peer) { handling = &peer; }
+			~HandlingScope() { handling = nullptr; }
+			HandlingScope(const HandlingScope &) = delete;
+			HandlingScope &operator=(const HandlingScope &) = delete;
+		};
+
 		// The oldest entries of a queue that fit one datagram.
 		template<typename Entry>
 		std::list<Entry> oldest(const std::list<Entry> &queue, std::size_t count)
@@ -75,7 +87,8 @@ namespace Emberlattice
 		ip(ip),
 		port(port),
 		lastMessage(connection._timeSource),
-		errorWindowStart(connection._timeSource())
+		errorReplies(MAX_ERRORS_PER_SECOND, connection._timeSource()),
+		logLines(MAX_LOG_LINES_PER_SECOND, connection._timeSource())
 	{
 	}
 
@@ -129,7 +142,7 @@ namespace Emberlattice
 	{
 		auto head = static_cast<const Packet *>(packet);
 
-		if (game && !isPerFramePacket(head->opcode))
+		if (game && !isPerFramePacket(head->opcode) && (handling != &remote || this->_peerLine(remote, Logger::Level::Debug)))
 			game->logger.debug(peerText("[>", remote.ip, remote.port) + head->toString());
 		this->_socket->send(packet, size, remote.ip, remote.port);
 	}
@@ -142,19 +155,31 @@ namespace Emberlattice
 
 	void Connection::_sendError(Remote &remote, unsigned code, Opcode opcode, size_t size)
 	{
-		auto now = this->_timeSource();
-
-		if (now - remote.errorWindowStart >= sf::seconds(1)) {
-			remote.errorWindowStart = now;
-			remote.errorsSent = 0;
-		}
-		if (remote.errorsSent >= MAX_ERRORS_PER_SECOND)
+		if (!remote.errorReplies.take(this->_timeSource()))
 			return;
-		remote.errorsSent++;
 
 		PacketError error{code, opcode, size};
 
 		this->_send(remote, &error, sizeof(error));
+	}
+
+	bool Connection::_peerLine(Remote &remote, Logger::Level level)
+	{
+		auto now = this->_timeSource();
+
+		this->_reportLeftOut(remote, remote.logLines.takeRefused(now));
+		if (remote.logLines.take(now))
+			return true;
+		remote.leftOutLevel = std::max(remote.leftOutLevel, level);
+		return false;
+	}
+
+	void Connection::_reportLeftOut(Remote &remote, unsigned count)
+	{
+		auto level = std::exchange(remote.leftOutLevel, Logger::Level::Debug);
+
+		if (count && game)
+			game->logger.log(level, peerText("[<", remote.ip, remote.port) + std::to_string(count) + " more lines left out");
 	}
 
 	void Connection::_switchScene(const std::string &name, SceneArguments *args)
@@ -190,6 +215,7 @@ namespace Emberlattice
 				this->_leave("Connection lost.");
 				return false;
 			}
+			this->_reportLeftOut(*it, it->logLines.takeAllRefused());
 			if (this->onDisconnect)
 				this->onDisconnect(*it);
 			// The callback may have changed the list: remove by address and start over.
@@ -221,6 +247,7 @@ namespace Emberlattice
 					victim = peer;
 			if (victim == this->_remotes.end())
 				return nullptr;
+			this->_reportLeftOut(*victim, victim->logLines.takeAllRefused());
 			if (this->onDisconnect)
 				this->onDisconnect(*victim);
 			this->_remotes.erase(victim);
@@ -239,6 +266,9 @@ namespace Emberlattice
 	{
 		if (this->_terminatedNow())
 			return;
+		// A peer gone quiet after a flood still gets the count of its lines left out.
+		for (auto &peer : this->_remotes)
+			this->_reportLeftOut(peer, peer.logLines.takeRefused(this->_timeSource()));
 		for (unsigned count = 0; count < MAX_DATAGRAMS_PER_UPDATE; count++) {
 			unsigned char buffer[RECV_BUFFER_SIZE];
 			sf::IpAddress address = sf::IpAddress::Any;
@@ -266,14 +296,16 @@ namespace Emberlattice
 			try {
 				Packet head{static_cast<Opcode>(buffer[0])};
 
+				HandlingScope scope{*peer};
+
 				this->_datagram = {buffer, received};
 				this->_handlePacket(*peer, head, received);
 				this->_datagram = {};
 			} catch (ErrorPacketException &e) {
 				this->_datagram = {};
-				if (game)
+				if (game && this->_peerLine(*peer, Logger::Level::Error))
 					game->logger.error(peerText("[<", peer->ip, peer->port) + "Peer responded with " + e.packet.toString());
-				if (this->onError)
+				if (this->onError && this->_peerLine(*peer, Logger::Level::Error))
 					this->onError(*peer, e.packet);
 			}
 		}
@@ -284,7 +316,7 @@ namespace Emberlattice
 		remote.lastMessage.restart();
 		if (this->_datagram.size() != size)
 			return;
-		if (game && !isPerFramePacket(packet.opcode))
+		if (game && !isPerFramePacket(packet.opcode) && this->_peerLine(remote, Logger::Level::Debug))
 			game->logger.debug(peerText("[<", remote.ip, remote.port) + PacketReader{this->_datagram.data(), size}.toString());
 
 		auto data = this->_datagram.data();
@@ -508,6 +540,10 @@ namespace Emberlattice
 		unsigned theirs = packet.stateChecksum;
 		auto it = this->_checksums.find(frame);
 
+		// A late report of the match just left would speak for the next one.
+		if (this->_currentMenu == 2 || this->_currentMenu == 4)
+			this->_peerCheckedFrame = std::max(this->_peerCheckedFrame, frame);
+
 		if (it == this->_checksums.end() || it->second == theirs)
 			return;
 
@@ -690,7 +726,13 @@ namespace Emberlattice
 		this->_expectedDiffFrame = 0;
 		this->_checksums.clear();
 		this->_desyncFrames.clear();
+		this->_peerCheckedFrame = 0;
 		this->_flushRemoteInputs();
+	}
+
+	unsigned Connection::getPeerCheckedFrame() const
+	{
+		return this->_peerCheckedFrame;
 	}
 
 	void Connection::updateDelay(unsigned delay)
@@ -771,8 +813,10 @@ namespace Emberlattice
 		}
 		this->_nextInputFrame = 0;
 		this->_expectedInputFrame = 0;
-		for (auto &peer : this->_remotes)
+		for (auto &peer : this->_remotes) {
+			this->_reportLeftOut(peer, peer.logLines.takeAllRefused());
 			this->_send(peer, &quit, sizeof(quit));
+		}
 		this->_remotes.clear();
 		this->_opponent = nullptr;
 		this->_waitingChanged.notify_all();

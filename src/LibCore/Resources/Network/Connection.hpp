@@ -21,6 +21,8 @@
 #include "LibCore/Resources/Network/NetworkException.hpp"
 #include "LibCore/Resources/Network/Packet.hpp"
 #include "LibCore/Resources/Network/PacketReader.hpp"
+#include "LibCore/Resources/Network/RateLimit.hpp"
+#include "LibCore/Logger.hpp"
 #include "LibCore/Inputs/InputStruct.hpp"
 #include "LibCore/Resources/SceneArguments.hpp"
 
@@ -38,12 +40,18 @@ namespace Emberlattice
 	/// destruction. A loading thread never terminates by itself: it asks with requestTerminate, and the main
 	/// thread's next update carries it out, as the update walks the peers without _mutex. Lock order:
 	/// Game::frameLock, then _mutex, then the logger's. The destructor waits until no waitForOpponent runs.
-	class Connection : public IConnection {
+	///
+	/// Lifetime: the scene arguments name the connection weakly; the online scenes hold it shared for
+	/// their whole life, as their inputs refer to it.
+	class Connection : public IConnection, public std::enable_shared_from_this<Connection> {
 	public:
 		/// Most peers kept at once; a new sender past it takes the place of the longest-silent unplaying peer.
 		static constexpr std::size_t MAX_PEERS = 16;
 		/// ERROR replies allowed per peer and second, so a spoofed sender cannot turn us into an amplifier.
 		static constexpr unsigned MAX_ERRORS_PER_SECOND = 20;
+		/// Log lines a peer's datagrams may cause per second (received and answered packets, the errors
+		/// they show); past it the lines are counted, and the count is written once the second is over.
+		static constexpr unsigned MAX_LOG_LINES_PER_SECOND = 20;
 		/// Datagrams handled per update at most; the rest waits for the next frame.
 		static constexpr unsigned MAX_DATAGRAMS_PER_UPDATE = 256;
 		/// Largest input delay in frames either side accepts.
@@ -96,9 +104,11 @@ namespace Emberlattice
 			std::list<std::pair<unsigned, sf::Clock>> pingsSent;
 			/// Restarted by every datagram of the peer.
 			PeerClock lastMessage;
-			/// ERROR replies sent in the current one-second window, and where that window began.
-			unsigned errorsSent = 0;
-			sf::Time errorWindowStart;
+			/// The ERROR replies sent to the peer, and the log lines its datagrams cause.
+			RateLimit errorReplies;
+			RateLimit logLines;
+			/// The highest level among the lines left out since the last count of them.
+			Logger::Level leftOutLevel = Logger::Level::Debug;
 
 			Remote(Connection &connection, const sf::IpAddress &ip, unsigned short port);
 			/// Sends a QUIT unless the peer is closed.
@@ -116,7 +126,8 @@ namespace Emberlattice
 		/// Arguments of "server_char_select" and "client_char_select".
 		class CharSelectArguments : public SceneArguments {
 		public:
-			Connection *connection = nullptr;
+			/// The connection that asked for the switch; empty when no shared pointer holds it.
+			std::weak_ptr<Connection> connection;
 			/// The match just played; all zero unless restore is set.
 			GameStartParams startParams;
 			/// Entered again after a match: the previous choices stay.
@@ -126,7 +137,8 @@ namespace Emberlattice
 		/// Arguments of "server_in_game" and "client_in_game".
 		class InGameArguments : public SceneArguments {
 		public:
-			Connection *connection = nullptr;
+			/// The connection that asked for the switch; empty when no shared pointer holds it.
+			std::weak_ptr<Connection> connection;
 			GameStartParams startParams;
 			/// The online character select shown at the switch; alive until the match scene is built.
 			IScene *currentScene = nullptr;
@@ -172,6 +184,7 @@ namespace Emberlattice
 
 	public:
 		std::function<void (Remote &)> onDisconnect;
+		/// An ERROR packet from the peer, within the peer's log line budget (its users log it).
 		std::function<void (Remote &, const PacketError &)> onError;
 		std::function<void (Remote &, unsigned)> onInput;
 		std::function<void (Remote &, unsigned, long long)> onTimeSync;
@@ -197,6 +210,8 @@ namespace Emberlattice
 		unsigned _nextDiffFrame = 0;
 		/// Frames onDesync was called for in this game.
 		std::set<unsigned> _desyncFrames;
+		/// The newest frame of this match whose checksum the opponent reported.
+		unsigned _peerCheckedFrame = 0;
 		/// Host: number of the last DELAY_UPDATE sent. Client: number of the last one applied.
 		unsigned _delayUpdateId = 0;
 		/// Client: datagrams from a sender that is not already a peer are dropped unanswered.
@@ -265,6 +280,11 @@ namespace Emberlattice
 		void _send(Remote &remote, const void *packet, uint32_t size);
 		/// Sends ERROR {code, opcode, size} unless the peer used up its ERROR budget of this second.
 		void _sendError(Remote &remote, unsigned code, Opcode opcode, size_t size);
+		/// Whether a line of the level that the peer's datagram causes may be written now (main thread); first
+		/// writes the count of the peer's lines left out in the seconds that are over.
+		bool _peerLine(Remote &remote, Logger::Level level);
+		/// Writes "<count> more lines left out" for the peer, at the highest level left out, when count is not 0.
+		void _reportLeftOut(Remote &remote, unsigned count);
 		/// Sends to the opponent; nothing while there is none.
 		void _sendToOpponent(const void *packet, uint32_t size);
 		/// What destruction does first: waits for the running waitForOpponent calls, then drops every peer
@@ -281,6 +301,9 @@ namespace Emberlattice
 		void timeSync(long long diff, unsigned frame);
 		/// Records this side's checksum of a frame and sends it to the opponent.
 		void reportChecksum(unsigned checksum, unsigned frame);
+		/// The newest frame whose checksum the opponent reported while this side was in the match of this
+		/// game (0 before any): the peer has confirmed every frame before it.
+		unsigned getPeerCheckedFrame() const;
 		/// Starts a new game: new game id, empty queues, frame numbers at 0, no checksums,
 		/// and every registered remote input emptied.
 		void nextGame();

@@ -34,6 +34,7 @@ namespace Emberlattice
 		clock(other.clock),
 		left(other.left),
 		right(other.right),
+		ended(other.ended),
 		dataSize(other.dataSize),
 		data(other.data ? new char[other.dataSize] : nullptr)
 	{

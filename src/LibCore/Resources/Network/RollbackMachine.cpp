@@ -15,8 +15,10 @@ namespace Emberlattice
 	{
 		// One frame in microseconds: a sixtieth of a second, truncated.
 		constexpr int64_t FRAME_TIME = 16666;
-		// Checksums go to the peer every this many confirmed frames.
+		// Checksums go to the peer every this many confirmed frames; past the match's end more often, so the
+		// peer soon learns the end is confirmed here even when a report is lost.
 		constexpr unsigned CHECKED_FRAMES = 60;
+		constexpr unsigned CHECKED_FRAMES_PAST_END = 10;
 		// Images kept for a later desync report, at most one more than this.
 		constexpr size_t KEPT_IMAGES = 60;
 		// Samples a side keeps.
@@ -91,7 +93,7 @@ namespace Emberlattice
 	{
 		if (this->_savedData.size() == MAX_SAVED_FRAMES && this->_mustSkip()) {
 			game->logger.verbose("Skipping 1 frame!");
-			return SKIPPED;
+			return this->_endFrame ? GAME_OVER : SKIPPED;
 		}
 		this->_timer += FRAME_TIME;
 		while (true) {
@@ -110,7 +112,7 @@ namespace Emberlattice
 				this->_lastAvgTimes = {remoteSum / pairs, localSum / pairs};
 			this->_timer += TimeSync::pacingStep(this->_lastAvgTimes.first - this->_lastAvgTimes.second);
 			if (this->_timer < FRAME_TIME)
-				return SKIPPED;
+				return this->_endFrame ? GAME_OVER : SKIPPED;
 
 			bool result = this->_checkPredictedInputs();
 
@@ -142,26 +144,31 @@ namespace Emberlattice
 					std::pair<const std::bitset<10> *, const std::bitset<10> *>{&this->inputLeft->_keyStates, &this->inputRight->_keyStates}
 				);
 
-				result = this->_simulateFrame(frame, true);
+				this->_simulateFrame(frame, true);
 			}
 			while (this->_savedData.size() > 1 && !this->_savedData.front().left.predicted && !this->_savedData.front().right.predicted) {
 				auto &oldest = this->_savedData.front();
 				unsigned frame = BattleManager::getFrame(oldest.data);
+				bool pastEnd = this->_endFrame && frame > this->_endFrame && (frame - this->_endFrame) % CHECKED_FRAMES_PAST_END == 0;
 
-				if (game->connection && frame % CHECKED_FRAMES == 0) {
-					if (__frames.size() > KEPT_IMAGES)
-						__frames.pop_front();
-					__frames.emplace_back(frame, std::vector<char>(oldest.data, oldest.data + oldest.dataSize));
-					game->connection->reportChecksum(_computeCheckSum(reinterpret_cast<short *>(oldest.data), oldest.dataSize / 2), frame);
+				if (frame % CHECKED_FRAMES == 0 || pastEnd)
+					this->_reportChecksum(frame, oldest.data, oldest.dataSize);
+				// The first confirmed frame to end the match: the next image is the state after it.
+				if (oldest.ended && !this->_endFrame) {
+					auto &next = *std::next(this->_savedData.begin());
+
+					this->_endFrame = frame + 1;
+					this->_endImage.assign(next.data, next.data + next.dataSize);
+					this->_reportChecksum(this->_endFrame, next.data, next.dataSize);
 				}
 				this->_savedData.pop_front();
 			}
 			this->_timer -= FRAME_TIME;
 			if (this->_timer < FRAME_TIME)
-				return result ? NORMAL : GAME_OVER;
+				return this->_endFrame ? GAME_OVER : NORMAL;
 			if (this->_savedData.size() == MAX_SAVED_FRAMES && this->_mustSkip()) {
 				game->logger.verbose("Skipping 1 frame!");
-				return SKIPPED;
+				return this->_endFrame ? GAME_OVER : SKIPPED;
 			}
 		}
 	}
@@ -172,7 +179,36 @@ namespace Emberlattice
 			data.save(*this->inputLeft, *this->inputRight);
 		this->inputLeft->_keyStates = data.left.keys;
 		this->inputRight->_keyStates = data.right.keys;
-		return game->battleMgr->update();
+		data.ended = !game->battleMgr->update();
+		return !data.ended;
+	}
+
+	void RollbackMachine::_reportChecksum(unsigned frame, char *data, size_t size)
+	{
+		if (!game->connection)
+			return;
+		if (__frames.size() > KEPT_IMAGES)
+			__frames.pop_front();
+		__frames.emplace_back(frame, std::vector<char>(data, data + size));
+		game->connection->reportChecksum(_computeCheckSum(reinterpret_cast<short *>(data), size / 2), frame);
+	}
+
+	unsigned RollbackMachine::getEndFrame() const
+	{
+		return this->_endFrame;
+	}
+
+	void RollbackMachine::rewindToConfirmed()
+	{
+		if (this->_endFrame) {
+			game->battleMgr->restoreFromBuffer(this->_endImage.data());
+			return;
+		}
+		for (auto &saved : this->_savedData)
+			if (saved.left.predicted || saved.right.predicted) {
+				game->battleMgr->restoreFromBuffer(saved.data);
+				return;
+			}
 	}
 
 	bool RollbackMachine::_checkPredictedInputs()
@@ -209,6 +245,8 @@ namespace Emberlattice
 	{
 		unsigned count = 0;
 		unsigned ended = 0;
+		// Every frame below was simulated before and started its sounds then.
+		SoundManager::Mute mute{game->soundMgr};
 
 		game->battleMgr->restoreFromBuffer(frame->data);
 		restoreHoldCounts(frame->left.keyDuration, this->inputLeft->_keyDuration);
@@ -249,7 +287,8 @@ namespace Emberlattice
 		unsigned newest = BattleManager::getFrame(this->_savedData.back().data);
 
 		if (local < oldest) {
-			game->logger.error(std::to_string(local) + " < " + std::to_string(oldest));
+			// A new game's first inputs reach the old match before it goes: expected, so no error.
+			game->logger.debug(std::to_string(local) + " < " + std::to_string(oldest));
 			return;
 		}
 		if (local > newest) {

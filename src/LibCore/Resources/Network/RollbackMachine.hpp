@@ -31,8 +31,9 @@ namespace Emberlattice
 	/// Drives one online match frame by frame over Game::battleMgr: the fighters' inputs are replaced by
 	/// RollbackInputs set every frame from the real devices, kept here; missing remote inputs are predicted
 	/// (the side's last keys) and a wrong prediction restores the saved image of its frame and simulates
-	/// every later frame again. Paces the simulation against the peer's and reports a checksum of every
-	/// 60th confirmed frame to Game::connection.
+	/// every later frame again, with the sounds muted: their first run started them. Paces the
+	/// simulation against the peer's and reports a checksum of every 60th confirmed frame to
+	/// Game::connection.
 	///
 	/// Threads: built on the scene-loading thread (installing the connection's match callbacks under the
 	/// connection's match lock); everything else runs on the main thread, the callbacks inside
@@ -61,6 +62,8 @@ namespace Emberlattice
 			sf::Clock clock;
 			InputData left;
 			InputData right;
+			/// The frame's last simulation ended the match.
+			bool ended = false;
 			size_t dataSize = 0;
 			/// Owned; BattleManager::getFrame on it gives the frame's number.
 			char *data = nullptr;
@@ -77,7 +80,8 @@ namespace Emberlattice
 		};
 
 		enum UpdateStatus {
-			/// The battle manager reported the end of the match.
+			/// The match's end is confirmed: the frame that ended it ran on both sides' real inputs. Every
+			/// later call says so too (the battle goes on past the end meanwhile).
 			GAME_OVER,
 			/// A frame was simulated and the match goes on.
 			NORMAL,
@@ -99,8 +103,8 @@ namespace Emberlattice
 
 		/// One tick of an online match; neither argument is read.
 		UpdateStatus update(bool useP1Inputs, bool useP2Inputs);
-		/// One tick of the sync test: the frame simulated twice from one image; a difference fails an
-		/// assertion after logging it. Never SKIPPED; neither argument is read.
+		/// One tick of the sync test: the frame simulated twice from one image, the second run muted; a
+		/// difference fails an assertion after logging it. Never SKIPPED; neither argument is read.
 		UpdateStatus syncTestUpdate(bool useP1Inputs, bool useP2Inputs);
 		/// Hands the event to the left, then the right real device.
 		void consumeEvent(const sf::Event &event);
@@ -113,6 +117,13 @@ namespace Emberlattice
 		const std::pair<long long, long long> &getLastAvgTimes() const;
 		/// {left, right}: the devices the fighters had before this machine took their inputs over.
 		std::pair<std::shared_ptr<IInput>, std::shared_ptr<IInput>> getRealInputs() const;
+		/// The number of frames of the match once its end is confirmed (one past the frame that ended it),
+		/// 0 before. Its checksum goes to the peer under that number, so the peer learns the end is confirmed.
+		unsigned getEndFrame() const;
+		/// Puts the battle where both sides agree: at the confirmed end, or without one, right after the
+		/// newest confirmed frame (the frames simulated on a guessed input are dropped). A replay is written
+		/// from there; the machine is not to be updated again.
+		void rewindToConfirmed();
 
 	private:
 		int64_t _timer = 0;
@@ -131,6 +142,9 @@ namespace Emberlattice
 		std::shared_ptr<RollbackInput> inputRight;
 		/// Desync dumps written so far.
 		unsigned _dumps = 0;
+		/// The image after the frame that ended the match, once confirmed, and its frame number.
+		std::vector<char> _endImage;
+		unsigned _endFrame = 0;
 
 		friend class RollbackMachineProbe;
 
@@ -148,6 +162,8 @@ namespace Emberlattice
 		void _recordRemoteSample(int64_t sample);
 		/// The skip test of a full buffer: a side whose device waits while the oldest frame is predicted.
 		bool _mustSkip() const;
+		/// Keeps the image of a confirmed frame in __frames and sends its checksum to the peer.
+		void _reportChecksum(unsigned frame, char *data, size_t size);
 		/// Writes the image of frame kept in __frames to "frames/frames-<frame>.frame".
 		void _dumpFrame(unsigned frame);
 		static uint32_t _computeCheckSum(short *data, unsigned long long size);

@@ -60,7 +60,7 @@ namespace Emberlattice
 
 		this->switchMenu(1, false);
 		this->nextGame();
-		args->connection = this;
+		args->connection = this->weak_from_this();
 		args->startParams = this->_startParams;
 		args->restore = true;
 		this->_switchScene("server_char_select", args);
@@ -77,14 +77,14 @@ namespace Emberlattice
 			auto args = new CharSelectArguments();
 
 			this->nextGame();
-			args->connection = this;
+			args->connection = this->weak_from_this();
 			this->_switchScene("server_char_select", args);
 		}
 		if (menu == 2) {
 			auto args = new InGameArguments();
 
 			this->nextGame();
-			args->connection = this;
+			args->connection = this->weak_from_this();
 			args->startParams = this->_startParams;
 			args->currentScene = this->_currentScene();
 			this->_switchScene("server_in_game", args);
@@ -170,7 +170,7 @@ namespace Emberlattice
 		this->_currentMenu = 3;
 		remote.state = 1;
 		this->nextGame();
-		args->connection = this;
+		args->connection = this->weak_from_this();
 		this->_switchScene("server_char_select", args);
 	}
 
@@ -190,6 +190,10 @@ namespace Emberlattice
 
 			return this->_send(remote, &success, sizeof(success));
 		}
+		// One of our OLLEHs to the player's repeated HELLOs came after it was in: refusing it is what the
+		// player should do, so nothing failed (the received line shows it).
+		if (&remote == this->_opponent && packet.code == ERROR_UNEXPECTED_OPCODE && packet.faultingOpcode == OPCODE_OLLEH)
+			return;
 		Connection::_handlePacket(remote, packet, size);
 	}
 

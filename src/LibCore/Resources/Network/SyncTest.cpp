@@ -67,7 +67,12 @@ namespace Emberlattice
 		std::copy_n(savedLeft.begin(), 10, leftCounts.begin());
 		std::copy_n(savedRight.begin(), 10, rightCounts.begin());
 
-		bool result2 = game->battleMgr->update();
+		bool result2 = [] {
+			// The first run started the frame's sounds.
+			SoundManager::Mute mute{game->soundMgr};
+
+			return game->battleMgr->update();
+		}();
 		size_t size2 = 0;
 		auto second = filledImage(static_cast<char>(0xDC), size2);
 		auto checksum2 = static_cast<int32_t>(imageChecksum(second.get(), size2));

@@ -125,6 +125,30 @@ TEST_F(SoundManagerTest, RingOfVoicesWrapsAfter64Plays)
 	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 2U);
 }
 
+TEST_F(SoundManagerTest, MuteScopesNestAndSilenceEveryPlay)
+{
+	unsigned blip = this->sounds.load(this->blip);
+
+	ASSERT_NE(blip, 0U);
+	{
+		SoundManager::Mute outer{this->sounds};
+
+		this->sounds.play(blip);
+		{
+			SoundManager::Mute inner{this->sounds};
+
+			this->sounds.play(blip);
+		}
+		// The outer scope still holds.
+		this->sounds.play(blip);
+		EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 0U);
+		EXPECT_EQ(SoundManagerProbe::voiceBuffer(sounds, 0), nullptr);
+	}
+	this->sounds.play(blip);
+	EXPECT_EQ(SoundManagerProbe::nextVoice(sounds), 1U);
+	EXPECT_NE(SoundManagerProbe::voiceBuffer(sounds, 0), nullptr);
+}
+
 TEST_F(SoundManagerTest, VolumeReachesEveryVoice)
 {
 	unsigned blip = this->sounds.load(this->blip);

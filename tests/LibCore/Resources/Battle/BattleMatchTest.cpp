@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +112,44 @@ TEST_F(BattleMatch, ADoubleKnockOutAtOneNilEndsTheMatchThoughTheWinnerStaysDown)
 	EXPECT_EQ(right->_action, ACTION_KNOCKED_DOWN);
 }
 
+TEST_F(BattleMatch, AFighterBuiltWithoutLifeOrMaximaFallsAtOnceAndLosesTheMatchByKnockOut)
+{
+	auto probe = [](unsigned index) {
+		return new TestUtils::CharacterProbe(index, "assets/characters/sparring", {}, std::make_shared<ScriptedInput>(std::vector<ScriptedInput::Row>{}));
+	};
+	auto left = probe(0);
+	auto right = probe(1);
+	auto broken = TestUtils::sparringParams(left, this->leftIcon);
+
+	broken.hp = 0;
+	broken.maxJumps = broken.maxAirDash = broken.maxAirMovement = 0;
+	broken.maxMana = broken.startMana = broken.maxGuardBar = broken.maxGuardCooldown = broken.maxOdCooldown = 0;
+	broken.manaRegen = 0;
+
+	auto &battle = this->startMatch(this->emptyStage(), broken, TestUtils::sparringParams(right, this->rightIcon));
+
+	// The fighter gets the 0 it was given, and falls by itself in each round: nobody touches it.
+	EXPECT_EQ(left->_hp, 0);
+	EXPECT_EQ(left->_baseHp, 0);
+
+	std::vector<unsigned> firstActions;
+	unsigned calls = 1;
+
+	while (battle.update()) {
+		if (firstActions.size() < 30)
+			firstActions.push_back(left->_action);
+		ASSERT_LT(++calls, 5000U) << "round " << battle.currentRound;
+	}
+	EXPECT_NE(std::find(firstActions.begin(), firstActions.end(), ACTION_BEING_KNOCKED_DOWN), firstActions.end());
+	EXPECT_NE(std::find(firstActions.begin(), firstActions.end(), ACTION_KNOCKED_DOWN), firstActions.end());
+	EXPECT_TRUE(battle.ended);
+	EXPECT_EQ(battle._leftHUDData.score, 0);
+	EXPECT_EQ(battle._rightHUDData.score, 2);
+	EXPECT_EQ(battle.currentRound, 2U);
+	EXPECT_EQ(right->_hp, right->_baseHp);
+	EXPECT_EQ(battle.getCurrentFrame(), calls);
+}
+
 namespace
 {
 	/// A match of two test fighters in which the left one walks in and jabs again and again while the
@@ -158,10 +197,11 @@ TEST_F(JabMatch, TwoDemoFightersWithScriptedInputsPlayAMatchToItsEnd)
 	this->playToTheEnd([](auto &right) { right.hp = 1000; });
 }
 
-TEST_F(JabMatch, AFighterWithoutLifeOrMaximaStillPlaysTheMatchToItsEnd)
+TEST_F(JabMatch, AFighterOfOneHitPointWithoutMaximaStillPlaysTheMatchToItsEnd)
 {
+	// One jab a round knocks it out (with none it falls by itself, as a test above shows).
 	this->playToTheEnd([](auto &right) {
-		right.hp = 0;
+		right.hp = 1;
 		right.maxJumps = right.maxAirDash = right.maxAirMovement = 0;
 		right.maxMana = right.startMana = right.maxGuardBar = right.maxGuardCooldown = right.maxOdCooldown = 0;
 		right.manaRegen = 0;

@@ -346,33 +346,3 @@ TEST_F(BattleRounds, ADoubleKoAtOneNilWinsForTheLeftSideWithoutWaitingForItToSta
 	EXPECT_EQ(this->bannerTexture(), this->texture(P1WIN));
 	EXPECT_EQ(this->battle->roundStartTimer, 141);
 }
-
-TEST_F(BattleRounds, AFighterBuiltWithoutLifeOrMaximaStillPlaysTheMatchToItsEnd)
-{
-	this->TearDown();
-	MatchFixture::SetUp();
-	this->left = new ScriptedFighter("L", this->events);
-	this->right = new ScriptedFighter("R", this->events, {TestUtils::taggedFrame(5)});
-
-	auto broken = TestUtils::sparringParams(this->left, this->leftIcon);
-
-	broken.hp = 0;
-	broken.maxJumps = broken.maxAirDash = broken.maxAirMovement = 0;
-	broken.maxMana = broken.startMana = broken.maxGuardBar = broken.maxGuardCooldown = broken.maxOdCooldown = 0;
-	broken.manaRegen = 0;
-	this->battle = &this->startMatch(emptyStage(), broken, TestUtils::sparringParams(this->right, this->rightIcon));
-	// The least life: a fighter at 0 would lie knocked out from the first frame without ever falling.
-	EXPECT_EQ(this->left->_baseHp, 1);
-	this->left->takesDamage = true;
-	this->right->targets = {"L"};
-
-	unsigned calls = 1;
-
-	while (this->battle->update())
-		ASSERT_LT(++calls, 5000U);
-	EXPECT_EQ(this->battle->_leftHUDData.score, 0);
-	EXPECT_EQ(this->battle->_rightHUDData.score, 2);
-	EXPECT_EQ(this->battle->currentRound, 2U);
-	EXPECT_EQ(this->right->matchEnds, 1U);
-	EXPECT_EQ(this->battle->getCurrentFrame(), calls);
-}

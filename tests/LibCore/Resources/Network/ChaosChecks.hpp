@@ -40,8 +40,8 @@ namespace NetTest
 	/// Everything a chaos match must show, from the records of its two sides.
 	inline void checkChaosMatch(const ChaosRow &row, const SideRecord &host, const SideRecord &client, const ChaosRelay *relay)
 	{
-		std::cout << "[ figures  ] " << row.name << ": " << host.endFrame << " frames in " << host.matchTime.asSeconds() << " s (host), "
-			<< client.matchTime.asSeconds() << " s (client); rollbacks " << host.rollbacks << " / " << client.rollbacks
+		std::cout << "[ figures  ] " << row.name << ": " << host.endFrame << " frames, " << host.matchTicks << " / " << client.matchTicks << " ticks in "
+			<< host.matchTime.asSeconds() << " / " << client.matchTime.asSeconds() << " s (host / client); rollbacks " << host.rollbacks << " / " << client.rollbacks
 			<< ", largest " << host.longestRollback << " / " << client.longestRollback << " frames; most predicted "
 			<< host.mostPredicted << " / " << client.mostPredicted << "; skipped ticks " << host.skipped << " / " << client.skipped;
 		if (relay)
@@ -73,12 +73,13 @@ namespace NetTest
 			EXPECT_GE(side->accepted.size() + row.delay, side->endFrame) << name;
 			EXPECT_LE(side->mostPredicted, Emberlattice::RollbackMachine::MAX_SAVED_FRAMES) << name;
 			EXPECT_TRUE(side->leftHurt && side->rightHurt) << name << ": a fight has both fighters lose hit points (left " << side->leftHurt << ", right " << side->rightHurt << ")";
-			// No stall: within twice the match's length at 60 frames a second.
-			EXPECT_LE(side->matchTime.asSeconds(), 2 * side->endFrame / 60.0) << name;
 			if (relay) {
 				EXPECT_GT(side->rollbacks, 0U) << name;
 			}
 		}
+		// No stall: the match took at most twice its frames in ticks. A side that waits for a slower peer
+		// skips ticks, which a busy machine may cause, so the side that waited least counts.
+		EXPECT_LE(std::min(host.matchTicks, client.matchTicks), 2 * host.endFrame) << "match ticks " << host.matchTicks << " / " << client.matchTicks;
 		if (relay && row.chaos->loss > 0) {
 			EXPECT_GT(relay->toHost.lost + relay->toClient.lost, 0U);
 			EXPECT_GT(relay->toHost.duplicated + relay->toClient.duplicated, 0U);

@@ -9,6 +9,9 @@ using namespace Emberlattice;
 
 namespace
 {
+	/// A match and the way back to the select take about 1,250 rounds.
+	constexpr unsigned ROUNDS = 3000;
+
 	/// Both peers in this process: each tick swaps the side's match state into the context.
 	class ChaosMatch : public OnlineFixture, public testing::WithParamInterface<ChaosRow> {};
 }
@@ -25,19 +28,19 @@ TEST_P(ChaosMatch, BothPeersEndTheMatchOnTheSameFrameWithEqualImages)
 
 	ASSERT_FALSE(host->connection().isTerminated());
 	if (row.chaos)
-		relay = std::make_unique<ChaosRelay>(sf::IpAddress::LocalHost, host->port(), *row.chaos, *row.chaos, 2024, sf::seconds(60));
+		relay = std::make_unique<ChaosRelay>(sf::IpAddress::LocalHost, host->port(), *row.chaos, *row.chaos, 2024, hangTime(ROUNDS));
 
 	auto client = OnlineSide::makeClient(this->config(false, 32), relay ? relay->port() : host->port());
 	bool blackedOut = false;
 
-	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return host->backInSelect() && client->backInSelect(); }, sf::seconds(50), true, [&] {
+	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return host->backInSelect() && client->backInSelect(); }, ROUNDS, true, [&] {
 		auto match = host->match();
 
 		if (relay && row.blackOut > sf::Time::Zero && !blackedOut && match && match->battle->getCurrentFrame() >= row.blackOutFrame) {
 			relay->blackOut(row.blackOut);
 			blackedOut = true;
 		}
-	})) << "host built " << host->record.built.size() << ", client built " << client->record.built.size() << ", host frame "
+	})) << "not back in the select within " << ROUNDS << " rounds: host built " << host->record.built.size() << ", client built " << client->record.built.size() << ", host frame "
 		<< host->record.endFrame << ", client frame " << client->record.endFrame;
 	if (relay)
 		relay->stop();

@@ -24,6 +24,11 @@ namespace
 	constexpr const char *PORT_VARIABLE = "EMBER_CHAOS_PEER_PORT";
 	constexpr const char *FOLDER_VARIABLE = "EMBER_CHAOS_PEER_FOLDER";
 	constexpr const char *PEER_TEST = "ChaosProcess.DISABLED_ClientPeer";
+	/// The peer's match and the way back to its select take about 1,250 rounds.
+	constexpr unsigned CLIENT_ROUNDS = 3000;
+	/// The host's rounds span the peer's start, its match and its stay in the select, with room for a
+	/// peer slower than the host, which then waits for it.
+	constexpr unsigned HOST_ROUNDS = 6000;
 
 	/// A side's record in a file: the numbers on one line, the final image in another file.
 	void writeRecord(const std::filesystem::path &folder, const SideRecord &record)
@@ -36,7 +41,7 @@ namespace
 			numbers << ' ' << name;
 		numbers << ' ' << record.endFrame << ' ' << record.mostPredicted << ' ' << record.skipped << ' '
 			<< record.rollbacks << ' ' << record.longestRollback << ' ' << record.leftHurt << ' ' << record.rightHurt << ' '
-			<< record.matchTime.asMicroseconds() << ' ' << record.desyncs.size() << ' ' << record.accepted.size();
+			<< record.matchTicks << ' ' << record.matchTime.asMicroseconds() << ' ' << record.desyncs.size() << ' ' << record.accepted.size();
 		for (auto frame : record.accepted)
 			numbers << ' ' << frame;
 		numbers << '\n';
@@ -57,7 +62,7 @@ namespace
 		for (auto &name : record.built)
 			numbers >> name;
 		numbers >> record.endFrame >> record.mostPredicted >> record.skipped >> record.rollbacks >> record.longestRollback
-			>> record.leftHurt >> record.rightHurt >> time >> desyncs >> accepted;
+			>> record.leftHurt >> record.rightHurt >> record.matchTicks >> time >> desyncs >> accepted;
 		record.accepted.resize(accepted);
 		for (auto &frame : record.accepted)
 			numbers >> frame;
@@ -137,14 +142,12 @@ TEST_F(ChaosProcess, DISABLED_ClientPeer)
 
 	auto client = OnlineSide::makeClient(this->config(false, 32), static_cast<unsigned short>(std::stoi(port)));
 
-	ASSERT_TRUE(playUntil({client.get()}, [&] { return client->backInSelect(); }, sf::seconds(50), true))
-		<< "client built " << client->record.built.size() << ", frame " << client->record.endFrame;
+	ASSERT_TRUE(playUntil({client.get()}, [&] { return client->backInSelect(); }, CLIENT_ROUNDS, true))
+		<< "not back in the select within " << CLIENT_ROUNDS << " rounds: client built " << client->record.built.size() << ", frame " << client->record.endFrame;
 	writeRecord(folder, client->record);
 	// Staying in the select a while answers the host's menu reports, so that it finishes loading its
 	// select too before this side quits.
-	sf::Clock lingering;
-
-	playUntil({client.get()}, [&] { return lingering.getElapsedTime() > sf::seconds(3); }, sf::seconds(4), true);
+	playUntil({client.get()}, [] { return false; }, 180, true);
 	EXPECT_FALSE(client->left()) << client->record.titleMessage;
 }
 
@@ -156,14 +159,14 @@ TEST_P(ChaosProcess, TwoProcessesEndTheMatchOnTheSameFrameWithEqualImages)
 
 	ASSERT_FALSE(host->connection().isTerminated());
 	if (row.chaos)
-		relay = std::make_unique<ChaosRelay>(sf::IpAddress::LocalHost, host->port(), *row.chaos, *row.chaos, 2025, sf::seconds(60));
+		relay = std::make_unique<ChaosRelay>(sf::IpAddress::LocalHost, host->port(), *row.chaos, *row.chaos, 2025, hangTime(HOST_ROUNDS));
 
 	PeerProcess peer{relay ? relay->port() : host->port(), this->context.dir.path()};
 
 	ASSERT_GT(peer.pid, 0);
 	// The host plays on until the peer has written its record and ended.
-	EXPECT_TRUE(playUntil({host.get()}, [&] { return peer.ended() && playedMatch(*host); }, sf::seconds(55), true))
-		<< "host built " << host->record.built.size() << ", frame " << host->record.endFrame << ", peer ended " << peer.ended();
+	EXPECT_TRUE(playUntil({host.get()}, [&] { return peer.ended() && playedMatch(*host); }, HOST_ROUNDS, true))
+		<< "not done within " << HOST_ROUNDS << " rounds: host built " << host->record.built.size() << ", frame " << host->record.endFrame << ", peer ended " << peer.ended();
 	ASSERT_TRUE(peer.ended()) << "the peer hangs";
 	EXPECT_TRUE(WIFEXITED(*peer.status) && WEXITSTATUS(*peer.status) == 0) << "peer status " << *peer.status;
 	if (relay)

@@ -164,12 +164,13 @@ TEST_P(ChaosRosterMatch, QuellithStarAndZadovevaEndTheMatchOnTheSameFrameWithEqu
 
 	ASSERT_FALSE(host->connection().isTerminated());
 
-	// A match here lasts up to about a minute: the relay outlives the bound below.
-	ChaosRelay relay{sf::IpAddress::LocalHost, host->port(), *row.chaos, *row.chaos, 2024, sf::seconds(150)};
+	// A match here takes up to about 3,200 rounds.
+	constexpr unsigned rounds = 8400;
+	ChaosRelay relay{sf::IpAddress::LocalHost, host->port(), *row.chaos, *row.chaos, 2024, hangTime(rounds)};
 	auto client = OnlineSide::makeClient(std::move(clientConfig), relay.port());
 
-	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return host->backInSelect() && client->backInSelect(); }, sf::seconds(140), true))
-		<< "host built " << host->record.built.size() << ", client built " << client->record.built.size() << ", host frame "
+	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return host->backInSelect() && client->backInSelect(); }, rounds, true))
+		<< "not back in the select within " << rounds << " rounds: host built " << host->record.built.size() << ", client built " << client->record.built.size() << ", host frame "
 		<< host->record.endFrame << ", client frame " << client->record.endFrame;
 	relay.stop();
 	checkChaosMatch(row, host->record, client->record, &relay);

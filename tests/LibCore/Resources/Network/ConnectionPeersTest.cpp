@@ -166,6 +166,67 @@ namespace
 		EXPECT_EQ(bench.peer.take().size(), Connection::MAX_ERRORS_PER_SECOND);
 	}
 
+	TEST(Connection, LogsAtMostTwentyLinesAPeerCausesPerSecondThenHowManyWereLeftOut)
+	{
+		struct Row {
+			const char *what;
+			Bytes datagram;
+			/// The lines each datagram asks for: received, then answered or shown as an error (twice).
+			unsigned linesEach;
+			int answer;
+			std::string countLevel;
+		};
+		const std::vector<Row> rows = {
+			{"ERROR packets", bytesOf(PacketError{ERROR_NOT_IMPLEMENTED, OPCODE_PING, 5}), 3, -1, "[ERROR]"},
+			{"PINGs, every one answered", bytesOf(PacketPing{9}), 2, OPCODE_PONG, "[DBUG]"},
+		};
+		constexpr unsigned FLOOD = 500;
+
+		for (auto &row : rows) {
+			SCOPED_TRACE(row.what);
+
+			TestUtils::Context context;
+			Bench<ServerConnection> bench;
+			MemoryPeer other{bench.network, STRANGER, 7000};
+
+			bench.side->onError = [](Connection::Remote &remote, const PacketError &) {
+				game->logger.error("shown " + remote.ip.toString() + ":" + std::to_string(remote.port));
+			};
+			for (unsigned i = 0; i < FLOOD; i++)
+				bench.peer.send(row.datagram, SELF, SELF_PORT);
+			other.send(row.datagram, SELF, SELF_PORT);
+			bench.side->update();
+			bench.side->update();
+
+			auto answered = bench.peer.take();
+
+			if (row.answer >= 0) {
+				EXPECT_EQ(std::count_if(answered.begin(), answered.end(), [&row](const Bytes &bytes) { return bytes[0] == row.answer; }), FLOOD);
+			} else {
+				EXPECT_TRUE(answered.empty());
+			}
+			// The count comes once the second is over, with no datagram needed.
+			bench.clock.advance(sf::seconds(1));
+			bench.side->update();
+
+			auto lines = context.finish();
+			auto about = [&lines](const std::string &peer) {
+				std::vector<std::string> found;
+
+				for (auto &line : lines)
+					if (line.find(peer) != std::string::npos)
+						found.push_back(line);
+				return found;
+			};
+			auto flooder = about("10.0.0.2:5000");
+
+			ASSERT_EQ(flooder.size(), Connection::MAX_LOG_LINES_PER_SECOND + 1);
+			EXPECT_NE(flooder.back().find(row.countLevel + ": [<10.0.0.2:5000] " +
+				std::to_string(FLOOD * row.linesEach - Connection::MAX_LOG_LINES_PER_SECOND) + " more lines left out"), std::string::npos) << flooder.back();
+			EXPECT_EQ(about("10.0.0.9:7000").size(), row.linesEach) << "the budget is per peer";
+		}
+	}
+
 	TEST(Connection, HandlesAtMost256DatagramsPerUpdateAndIgnoresEmptyOnes)
 	{
 		Bench<ServerConnection> bench;
@@ -264,7 +325,7 @@ namespace
 		EXPECT_EQ(bench.peer.replies(), std::vector<Reply>{only(OPCODE_INIT_SUCCESS)});
 		ASSERT_EQ(bench.side->switchNames(), std::vector<std::string>{"server_char_select"});
 		EXPECT_FALSE(bench.side->switches[0].as<Connection::CharSelectArguments>()->restore);
-		EXPECT_EQ(bench.side->switches[0].as<Connection::CharSelectArguments>()->connection, bench.side.get());
+		EXPECT_EQ(bench.side->switches[0].as<Connection::CharSelectArguments>()->connection.lock(), bench.side);
 		EXPECT_EQ(bench.side->currentMenu(), 3U);
 		EXPECT_EQ(bench.side->getNames(), (std::pair<std::string, std::string>{"host", "alice"}));
 

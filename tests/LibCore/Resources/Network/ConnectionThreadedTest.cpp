@@ -9,6 +9,7 @@
 #include "LibCore/Resources/Network/ChaosRelay.hpp"
 #include "LibCore/Resources/Network/NetTestTools.hpp"
 #include "LibCore/Resources/Network/UdpPeer.hpp"
+#include "HangBound.hpp"
 
 using namespace NetTest;
 using namespace Emberlattice;
@@ -81,6 +82,7 @@ namespace
 	TEST_P(ConnectionThreaded, HostAndClientPassHandshakeSelectAndMatchOnLoopback)
 	{
 		Chaos chaos{0.4, 0.1, 0.1, sf::milliseconds(1), sf::milliseconds(3)};
+		auto bound = sf::milliseconds(static_cast<sf::Int32>(TestUtils::hangBound(std::chrono::seconds(20)).count()));
 		LoadingSide<ServerConnection> host{"hal"};
 		LoadingSide<ClientConnection> client{"cleo"};
 
@@ -90,13 +92,13 @@ namespace
 		std::unique_ptr<ChaosRelay> relay;
 
 		if (GetParam().relay)
-			relay = std::make_unique<ChaosRelay>(sf::IpAddress::LocalHost, host.getLocalPort(), chaos, chaos, 1234, sf::seconds(60));
+			relay = std::make_unique<ChaosRelay>(sf::IpAddress::LocalHost, host.getLocalPort(), chaos, chaos, 1234, bound * 3.f);
 		client.connect(sf::IpAddress::LocalHost, relay ? relay->port() : host.getLocalPort());
 
-		// The main loop: one update of each side per frame, paced at about a millisecond, 20 s at most.
+		// The main loop: one update of each side per frame, paced at about a millisecond, within a hang bound.
 		sf::Clock clock;
 		auto runUntil = [&](const std::function<bool ()> &condition, const std::function<void ()> &tick = {}) {
-			while (!condition() && clock.getElapsedTime() < sf::seconds(20)) {
+			while (!condition() && clock.getElapsedTime() < bound) {
 				if (tick)
 					tick();
 				host.update();
@@ -223,7 +225,8 @@ namespace
 		manager.update();
 		ASSERT_TRUE(waiting.waitReached());
 
-		// If the wait were never ended the deletion would hang: a watchdog ends it after 10 s and the test fails.
+		// If the wait were never ended the deletion would hang: a watchdog ends it after a hang bound and the
+		// test fails.
 		std::mutex lock;
 		std::condition_variable cv;
 		bool done = false;
@@ -231,7 +234,7 @@ namespace
 		std::thread watchdog([&] {
 			std::unique_lock<std::mutex> guard(lock);
 
-			if (!cv.wait_for(guard, std::chrono::seconds(10), [&] { return done; })) {
+			if (!cv.wait_for(guard, TestUtils::hangBound(std::chrono::seconds(10)), [&] { return done; })) {
 				rescued = true;
 				raw->terminate();
 			}
@@ -275,11 +278,11 @@ namespace
 		EXPECT_TRUE(updating.waitReached());
 		updating.open();
 
-		sf::Clock clock;
+		auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::seconds(10));
 		bool sawRequest = false;
 
 		// Ends with an update that starts after the request: that one must carry it out.
-		while (!sawRequest && clock.getElapsedTime() < sf::seconds(10)) {
+		while (!sawRequest && std::chrono::steady_clock::now() < deadline) {
 			sawRequest = requestMade;
 			bench.peer.send(bytesOf(PacketPing{7}), SELF, SELF_PORT);
 			host.update();

@@ -235,4 +235,20 @@ namespace
 		bench.deliver(bytesOf(PacketSyncTest{999, 60}));
 		EXPECT_EQ(bench.desyncs.size(), 3U);
 	}
+
+	TEST(Connection, KnowsTheNewestFrameTheOpponentCheckedInTheMatch)
+	{
+		MatchBench bench;
+		struct Step { unsigned menu, frame, expected; };
+
+		// Only reports that come while this side is in or entering the match count: a late one of the
+		// match just left would speak for the next.
+		for (auto step : std::vector<Step>{{2, 60, 60}, {2, 121, 121}, {2, 120, 121}, {4, 180, 180}, {3, 600, 180}, {1, 600, 180}}) {
+			bench.side->setMenus(step.menu, 2);
+			bench.deliver(bytesOf(PacketSyncTest{1, step.frame}));
+			EXPECT_EQ(bench.side->getPeerCheckedFrame(), step.expected) << "menu " << step.menu << ", frame " << step.frame;
+		}
+		bench.side->nextGame();
+		EXPECT_EQ(bench.side->getPeerCheckedFrame(), 0U);
+	}
 }

@@ -293,7 +293,7 @@ namespace NetTest
 	struct Bench {
 		std::shared_ptr<MemoryNetwork> network = std::make_shared<MemoryNetwork>();
 		ManualClock clock;
-		std::unique_ptr<Probe<Side>> side;
+		std::shared_ptr<Probe<Side>> side;
 		MemoryPeer peer{network, PEER, PEER_PORT};
 
 		explicit Bench(const std::string &name = "self")
@@ -301,7 +301,7 @@ namespace NetTest
 			auto socket = this->network->socket(SELF);
 
 			socket->bind(SELF_PORT, SELF);
-			this->side = std::make_unique<Probe<Side>>(name, std::move(socket));
+			this->side = std::make_shared<Probe<Side>>(name, std::move(socket));
 			this->side->setTimeSource(this->clock.source());
 			this->side->start();
 		}

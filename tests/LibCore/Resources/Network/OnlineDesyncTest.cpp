@@ -50,8 +50,9 @@ TEST_F(OnlineDesync, ANudgedFighterIsCaughtAtTheNextCheckedFrameOnBothSidesAndTh
 	auto host = OnlineSide::makeHost(hostConfig);
 	auto client = OnlineSide::makeClient(clientConfig, host->port());
 
-	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return !host->record.desyncs.empty() && !client->record.desyncs.empty(); }, sf::seconds(30), false))
-		<< "host frame " << (host->match() ? host->match()->battle->getCurrentFrame() : 0);
+	// Both sides catch it within about 300 rounds.
+	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return !host->record.desyncs.empty() && !client->record.desyncs.empty(); }, 3000, false))
+		<< "no desync caught within 3000 rounds: host frame " << (host->match() ? host->match()->battle->getCurrentFrame() : 0);
 	// No earlier frame differs.
 	EXPECT_EQ(host->record.desyncs.front(), CHECKED_FRAME);
 	EXPECT_EQ(client->record.desyncs.front(), CHECKED_FRAME);

@@ -2,8 +2,10 @@
 #define EMBERLATTICE_TESTS_ONLINEMATCHDRIVER_HPP
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <list>
 #include <map>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "LibCore/Resources/Network/NetTestTools.hpp"
 #include "LibCore/Resources/Network/RollbackMachine.hpp"
 #include "LibCore/Resources/Network/RollbackMachineProbe.hpp"
+#include "HangBound.hpp"
 #include "TestUtils.hpp"
 
 namespace NetTest
@@ -546,22 +549,35 @@ namespace NetTest
 			record.finalImage = this->battle->imageAt(end);
 	}
 
+	/// The wall-clock time that playing the rounds takes but for a hang: thrice their time at 60 a second,
+	/// scaled for the build. A relay serving those rounds lives as long.
+	inline sf::Time hangTime(unsigned rounds)
+	{
+		return sf::milliseconds(static_cast<sf::Int32>(TestUtils::hangBound(std::chrono::milliseconds(rounds * 3000LL / 60)).count()));
+	}
+
 	/// Ticks the sides one after the other, one round every 1/60 s when paced (as fast as possible else),
-	/// until done holds or the limit passes; each round may run extra work first. Returns done().
-	inline bool playUntil(const std::vector<OnlineSide *> &sides, const std::function<bool ()> &done, sf::Time limit, bool paced,
+	/// until done holds or the rounds are played; each round may run extra work first. Returns done().
+	/// The rounds bound the play: a busy machine makes each round slower but needs no more of them; only a
+	/// hang outlasts hangTime(rounds).
+	inline bool playUntil(const std::vector<OnlineSide *> &sides, const std::function<bool ()> &done, unsigned rounds, bool paced,
 		const std::function<void ()> &eachRound = {})
 	{
+		auto hang = hangTime(rounds);
 		sf::Clock clock;
 		long long round = 0;
 
-		while (!done() && clock.getElapsedTime() < limit) {
+		for (; !done() && round < rounds; round++) {
+			if (clock.getElapsedTime() > hang) {
+				std::cout << "[ hang     ] " << round << " of " << rounds << " rounds in " << clock.getElapsedTime().asSeconds() << " s" << std::endl;
+				break;
+			}
 			if (eachRound)
 				eachRound();
 			for (auto side : sides)
 				side->tick();
-			round++;
 			if (paced) {
-				auto next = sf::microseconds(round * 1000000 / 60);
+				auto next = sf::microseconds((round + 1) * 1000000 / 60);
 				auto now = clock.getElapsedTime();
 
 				if (next > now)

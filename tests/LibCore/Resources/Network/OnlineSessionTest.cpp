@@ -21,12 +21,12 @@ TEST_F(OnlineSession, AClientLeavingTheSelectSendsTheHostToTheTitleScreen)
 	auto host = OnlineSide::makeHost(hostConfig);
 	auto client = OnlineSide::makeClient(this->config(false, 2), host->port());
 
-	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return !host->record.built.empty() && !client->record.built.empty(); }, sf::seconds(10), true));
+	ASSERT_TRUE(playUntil({host.get(), client.get()}, [&] { return !host->record.built.empty() && !client->record.built.empty(); }, 600, true));
 	EXPECT_EQ(host->record.built, std::vector<std::string>{"server_char_select"});
 	EXPECT_EQ(client->record.built, std::vector<std::string>{"client_char_select"});
 
 	client->connection().terminate();
-	ASSERT_TRUE(playUntil({host.get()}, [&] { return host->left(); }, sf::seconds(5), true));
+	ASSERT_TRUE(playUntil({host.get()}, [&] { return host->left(); }, 300, true));
 	EXPECT_EQ(host->record.titleMessage, "Your opponent left.");
 	EXPECT_EQ(host->record.built.back(), "title_screen");
 }

@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 #include <vector>
 #include <gtest/gtest.h>
@@ -45,6 +46,14 @@ namespace
 			MatchFixture::TearDown();
 		}
 
+		std::vector<char> image() const
+		{
+			std::vector<char> bytes(game->battleMgr->getBufferSize());
+
+			game->battleMgr->copyToBuffer(bytes.data());
+			return bytes;
+		}
+
 		/// The saved frames follow each other and the battle stands right after the newest.
 		void expectConsecutive()
 		{
@@ -67,7 +76,7 @@ TEST_F(RollbackMatchEnd, AReSimulationMeetingTheEndStillLeavesTheBattleAtTheNewe
 
 	for (unsigned tick = 0; tick < 20000 && !end; tick++)
 		if (this->machine->update(true, true) == RollbackMachine::GAME_OVER)
-			end = game->battleMgr->getCurrentFrame();
+			end = this->machine->getEndFrame();
 	ASSERT_GT(end, 10U);
 
 	// The right side's last frames before the end arrive only after it: the end is first met on
@@ -84,4 +93,48 @@ TEST_F(RollbackMatchEnd, AReSimulationMeetingTheEndStillLeavesTheBattleAtTheNewe
 	for (int tick = 0; tick < 20; tick++)
 		this->machine->update(true, true);
 	this->expectConsecutive();
+}
+
+TEST_F(RollbackMatchEnd, TheEndCountsOnceConfirmedAndTheBattleRewindsToWhatBothSidesAgreeOn)
+{
+	// Without prediction: the match's length and the image after each frame.
+	this->start(SIZE_MAX);
+
+	std::map<unsigned, std::vector<char>> images;
+	unsigned end = 0;
+
+	for (unsigned tick = 0; tick < 20000 && !end; tick++) {
+		auto status = this->machine->update(true, true);
+
+		images[game->battleMgr->getCurrentFrame()] = this->image();
+		if (status == RollbackMachine::GAME_OVER)
+			end = this->machine->getEndFrame();
+	}
+	ASSERT_GT(end, 10U);
+	EXPECT_GT(game->battleMgr->getCurrentFrame(), end) << "the end is known once a later frame ran";
+	this->machine->rewindToConfirmed();
+	EXPECT_EQ(game->battleMgr->getCurrentFrame(), end);
+	EXPECT_TRUE(this->image() == images[end]);
+
+	// The right side's frames from end - 3 on come late: the end met on guesses is no end yet, and the
+	// frames run on guesses are dropped by the rewind.
+	for (bool released : {false, true}) {
+		SCOPED_TRACE(released ? "the late frames arrive" : "they never do");
+		this->start(end - 3);
+		for (unsigned tick = 0; tick < end + 5; tick++)
+			EXPECT_NE(this->machine->update(true, true), RollbackMachine::GAME_OVER) << "tick " << tick;
+		EXPECT_EQ(this->machine->getEndFrame(), 0U);
+		ASSERT_EQ(game->battleMgr->getCurrentFrame(), end + 5);
+		if (released) {
+			this->right->release(SIZE_MAX);
+			EXPECT_EQ(this->machine->update(true, true), RollbackMachine::GAME_OVER);
+			EXPECT_EQ(this->machine->getEndFrame(), end);
+		}
+
+		unsigned confirmed = released ? end : end - 3;
+
+		this->machine->rewindToConfirmed();
+		EXPECT_EQ(game->battleMgr->getCurrentFrame(), confirmed);
+		EXPECT_TRUE(this->image() == images[confirmed]) << "the state after frame " << confirmed << " differs";
+	}
 }

@@ -22,6 +22,8 @@ namespace Emberlattice
 		static void recordRemoteSample(RollbackMachine &machine, int64_t sample) { machine._recordRemoteSample(sample); }
 		static void dumpFrame(RollbackMachine &machine, unsigned frame) { machine._dumpFrame(frame); }
 		static size_t earlyInputs(RollbackMachine &machine) { return machine._earlyInputs.size(); }
+		/// Restores the oldest saved frame and runs it and every later one again.
+		static bool rollback(RollbackMachine &machine) { return machine._rollback(machine._savedData.begin()); }
 	};
 }
 

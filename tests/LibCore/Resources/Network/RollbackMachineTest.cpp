@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include <SFML/System/Sleep.hpp>
 #include "LibCore/Inputs/StreamInputs.hpp"
+#include "LibCore/Objects/RosterFactory.hpp"
+#include "LibCore/Resources/Assets/SoundLog.hpp"
 #include "LibCore/Resources/Battle/BattleFixture.hpp"
 #include "LibCore/Resources/Network/NetTestTools.hpp"
 #include "LibCore/Resources/Network/RollbackMachine.hpp"
@@ -14,6 +18,7 @@
 
 using namespace Emberlattice;
 using Probe = RollbackMachineProbe;
+namespace Roster = TestUtils::Roster;
 
 namespace
 {
@@ -32,17 +37,40 @@ namespace
 		return BattleManager::getFrame(image.data());
 	}
 
-	/// A battle that records the frame number at each step it runs.
+	/// A battle that records the frame number at each step it runs, and the sounds each step started.
 	class CountingBattle : public TestUtils::BattleProbe {
 	public:
 		std::vector<unsigned> steps;
+		/// Steps run by frame.
+		std::map<unsigned, unsigned> runs;
+		/// {frame, sound} of every sound started by the first step of its frame, in order.
+		std::vector<std::pair<unsigned, unsigned>> sounds;
+		/// The same for the sounds started by a later step of a frame already run.
+		std::vector<std::pair<unsigned, unsigned>> echoes;
 
 		using BattleProbe::BattleProbe;
 
 		bool update() override
 		{
-			this->steps.push_back(this->_currentFrame);
-			return BattleProbe::update();
+			unsigned frame = this->_currentFrame;
+			bool again = this->runs[frame]++ > 0;
+			SoundLog log;
+
+			this->steps.push_back(frame);
+
+			bool result = BattleProbe::update();
+
+			for (unsigned sound : log.take())
+				(again ? this->echoes : this->sounds).emplace_back(frame, sound);
+			return result;
+		}
+
+		/// How many of the sounds were started in frames that ran more than once.
+		size_t soundsRunAgain() const
+		{
+			return std::count_if(this->sounds.begin(), this->sounds.end(), [this](auto &sound) {
+				return this->runs.at(sound.first) > 1;
+			});
 		}
 
 		/// The length of each rollback: a step back to an earlier frame, then the steps up to the frame
@@ -79,18 +107,20 @@ namespace
 			MatchFixture::TearDown();
 		}
 
-		void start(std::vector<ScriptedInput::Row> leftRows, std::vector<ScriptedInput::Row> rightRows)
+		/// A match of the test fighters, or of the fighters of the folders given.
+		void start(std::vector<ScriptedInput::Row> leftRows, std::vector<ScriptedInput::Row> rightRows,
+			const std::string &leftFolder = Roster::sparringFolder, const std::string &rightFolder = Roster::sparringFolder)
 		{
 			this->machine.reset();
 			game->battleRandom.seed(77);
 			this->leftDevice = std::make_shared<WithheldInput>(std::make_shared<ScriptedInput>(std::move(leftRows)));
 			this->rightDevice = std::make_shared<WithheldInput>(std::make_shared<ScriptedInput>(std::move(rightRows)));
 
-			auto left = new Character(0, "assets/characters/sparring", {}, this->leftDevice);
-			auto right = new Character(1, "assets/characters/sparring", {}, this->rightDevice);
+			auto left = Roster::makeFighter(0, leftFolder, rightFolder, this->leftDevice).release();
+			auto right = Roster::makeFighter(1, rightFolder, leftFolder, this->rightDevice).release();
 
-			auto battle = std::make_unique<CountingBattle>(this->fullStage(), TestUtils::sparringParams(left, this->leftIcon),
-				TestUtils::sparringParams(right, this->rightIcon));
+			auto battle = std::make_unique<CountingBattle>(this->fullStage(), Roster::params(leftFolder, left, this->leftIcon),
+				Roster::params(rightFolder, right, this->rightIcon));
 
 			this->battle = battle.get();
 			game->battleMgr = std::move(battle);
@@ -107,6 +137,32 @@ namespace
 			}
 			ASSERT_EQ(battleFrame(), frames);
 		}
+
+		/// Ticks to frames frames, calling hold with the tick's number (from 1) before each tick to hold
+		/// the devices' frames back; then everything arrives and one more tick corrects what is still
+		/// predicted and simulates the last frame.
+		void runWithheld(unsigned frames, const std::function<void (unsigned)> &hold)
+		{
+			unsigned tick = 0;
+
+			this->runTo(frames - 1, [&] { hold(++tick); });
+			this->rightDevice->release(SIZE_MAX);
+			this->leftDevice->release(SIZE_MAX);
+			this->machine->update(true, true);
+			EXPECT_EQ(battleFrame(), frames);
+		}
+
+		/// runWithheld with the right side's frames up to 7 frames late, in bursts, and the left side's
+		/// up to 3.
+		void runLate(unsigned frames, const std::function<void ()> &afterTick = {})
+		{
+			this->runWithheld(frames, [&](unsigned tick) {
+				this->rightDevice->release(std::max<size_t>(this->rightDevice->played(), tick - (tick / 9) % 8));
+				this->leftDevice->release(std::max<size_t>(this->leftDevice->played(), tick - (tick / 5) % 4));
+				if (afterTick)
+					afterTick();
+			});
+		}
 	};
 }
 
@@ -120,22 +176,10 @@ TEST_F(RollbackMatch, PredictedAndRolledBackFramesEndInTheImagesOfAMatchWithoutP
 
 	auto reference = battleImage();
 
-	// The right side's frames now come up to 7 frames late, in bursts; the left side's up to 3.
 	this->start(leftRows, rightRows);
-	unsigned tick = 0;
 	size_t maxSaved = 0;
 
-	this->runTo(599, [&] {
-		tick++;
-		this->rightDevice->release(std::max<size_t>(this->rightDevice->played(), tick - (tick / 9) % 8));
-		this->leftDevice->release(std::max<size_t>(this->leftDevice->played(), tick - (tick / 5) % 4));
-		maxSaved = std::max(maxSaved, Probe::savedData(*this->machine).size());
-	});
-	// Everything arrives: the last tick corrects what is still predicted, then simulates the last frame.
-	this->rightDevice->release(SIZE_MAX);
-	this->leftDevice->release(SIZE_MAX);
-	this->machine->update(true, true);
-	EXPECT_EQ(battleFrame(), 600u);
+	this->runLate(600, [&] { maxSaved = std::max(maxSaved, Probe::savedData(*this->machine).size()); });
 	EXPECT_EQ(battleImage(), reference);
 	EXPECT_LE(maxSaved, RollbackMachine::MAX_SAVED_FRAMES);
 
@@ -145,6 +189,81 @@ TEST_F(RollbackMatch, PredictedAndRolledBackFramesEndInTheImagesOfAMatchWithoutP
 	EXPECT_GT(rollbacks.size(), 20u);
 	EXPECT_GE(*std::max_element(rollbacks.begin(), rollbacks.end()), 6u);
 	std::cout << rollbacks.size() << " rollbacks, the longest " << *std::max_element(rollbacks.begin(), rollbacks.end()) << " frames" << std::endl;
+}
+
+TEST_F(RollbackMatch, FramesSimulatedAgainStartNoSound)
+{
+	// Both demo fighters, for hits, blocks and landings: about one sound a hundred frames.
+	constexpr unsigned FRAMES = 1800;
+	auto roster = Roster::demoRoster();
+
+	ASSERT_GE(roster.size(), 2u);
+
+	auto leftRows = Roster::playRows(11, FRAMES + 100, true);
+	auto rightRows = Roster::playRows(12, FRAMES + 100, false);
+	auto start = [&] { this->start(leftRows, rightRows, roster[0], roster[1]); };
+
+	start();
+	this->runTo(FRAMES);
+
+	auto plain = this->battle->sounds;
+
+	ASSERT_GT(plain.size(), 10u);
+	ASSERT_TRUE(this->battle->echoes.empty());
+
+	// The sync test runs every frame twice: the same sounds, once each.
+	start();
+	for (unsigned i = 0; i < FRAMES; i++)
+		ASSERT_EQ(this->machine->syncTestUpdate(true, true), RollbackMachine::NORMAL) << i;
+	EXPECT_EQ(this->battle->steps.size(), 2 * FRAMES);
+	EXPECT_EQ(this->battle->sounds, plain);
+	EXPECT_EQ(this->battle->echoes, decltype(plain){});
+
+	// Late inputs: the rollbacks run again frames that started sounds, and start none. (The sounds
+	// themselves may differ: frames first run on a wrong prediction started what it gave.)
+	start();
+	this->runLate(FRAMES);
+	EXPECT_GT(this->battle->soundsRunAgain(), 5u);
+	EXPECT_EQ(this->battle->echoes, decltype(plain){});
+}
+
+TEST_F(RollbackMatch, RollbacksOfTheSameInputsStartAsManySoundsAsAPlainRun)
+{
+	constexpr unsigned FRAMES = 1800;
+	auto roster = Roster::demoRoster();
+
+	ASSERT_GE(roster.size(), 2u);
+
+	// The right side guards throughout: its frames, 6 late, are always predicted right.
+	auto leftRows = Roster::playRows(21, FRAMES + 100, true);
+	std::vector<ScriptedInput::Row> rightRows{{FRAMES + 100, "4"}};
+
+	this->start(leftRows, rightRows, roster[0], roster[1]);
+	this->runTo(FRAMES);
+
+	auto plain = this->battle->sounds;
+	auto reference = battleImage();
+
+	ASSERT_GT(plain.size(), 10u);
+
+	// Every tick rolls the saved frames back and runs them again on the same inputs.
+	this->start(leftRows, rightRows, roster[0], roster[1]);
+
+	this->runWithheld(FRAMES, [&](unsigned) {
+		unsigned frame = battleFrame();
+
+		// Run while the right side has nothing new, as the machine's own rollbacks do: a predicted
+		// frame run again stays predicted.
+		if (!Probe::savedData(*this->machine).empty()) {
+			ASSERT_FALSE(this->rightDevice->hasInputs());
+			ASSERT_TRUE(Probe::rollback(*this->machine));
+		}
+		this->rightDevice->release(std::max<size_t>(this->rightDevice->played(), frame > 6 ? frame - 6 : 0));
+	});
+	EXPECT_EQ(battleImage(), reference);
+	EXPECT_GT(this->battle->soundsRunAgain(), 10u);
+	EXPECT_EQ(this->battle->sounds, plain);
+	EXPECT_EQ(this->battle->echoes, decltype(plain){});
 }
 
 TEST_F(RollbackMatch, TheTimerDecidesHowManyFramesOneTickSimulates)
@@ -193,6 +312,21 @@ TEST_F(RollbackMatch, TheSyncTestFindsNoDifferenceInAMatch)
 	for (unsigned i = 0; i < 600; i++)
 		ASSERT_EQ(this->machine->syncTestUpdate(true, true), RollbackMachine::NORMAL) << i;
 	EXPECT_EQ(battleFrame(), 600u);
+}
+
+TEST_F(RollbackMatch, TheSyncTestHoldsOnABattleGeneratorNeverSeeded)
+{
+	// A context without the program's start-up self-test, whose first draws (the idle fidgets from
+	// frame 600) the second run of their frame must repeat.
+	auto idle = [] { return std::make_shared<ScriptedInput>(std::vector<ScriptedInput::Row>{}); };
+	auto left = new Character(0, Roster::sparringFolder, {}, idle());
+	auto right = new Character(1, Roster::sparringFolder, {}, idle());
+
+	this->startMatch(this->emptyStage(), TestUtils::sparringParams(left, this->leftIcon), TestUtils::sparringParams(right, this->rightIcon));
+	this->machine = std::make_unique<RollbackMachine>(left, right);
+	for (unsigned i = 0; i < 700; i++)
+		ASSERT_EQ(this->machine->syncTestUpdate(true, true), RollbackMachine::NORMAL) << i;
+	EXPECT_GT(game->battleRandom.serialize().count, 0u);
 }
 
 namespace

@@ -34,13 +34,39 @@ namespace
 			return condition();
 		}
 
+		/// Both scenes of the menu (1 the select, 2 the match) are built: each side reports it, and each
+		/// learns the other's.
+		void meet(unsigned menu)
+		{
+			this->host.notifySwitchMenu();
+			this->client.notifySwitchMenu();
+			ASSERT_TRUE(this->stepUntil([this, menu]{ return this->host.opponentMenu() == menu && this->client.opponentMenu() == menu; }));
+		}
+
 		/// Both sides reach the character select, their scenes built.
 		void enterSelect()
 		{
 			ASSERT_TRUE(this->stepUntil([this]{ return !this->host.switches.empty() && !this->client.switches.empty(); }));
-			this->host.notifySwitchMenu();
-			this->client.notifySwitchMenu();
-			ASSERT_TRUE(this->stepUntil([this]{ return this->host.opponentMenu() == 1 && this->client.opponentMenu() == 1; }));
+			this->meet(1);
+		}
+
+		/// Frames of neutral inputs sent both ways: the frame numbers the host, then the client accepted.
+		std::pair<std::vector<unsigned>, std::vector<unsigned>> crossInputs(int frames)
+		{
+			std::vector<unsigned> hostGot, clientGot;
+
+			this->host.onInput = [&](Connection::Remote &, unsigned frame) { hostGot.push_back(frame); };
+			this->client.onInput = [&](Connection::Remote &, unsigned frame) { clientGot.push_back(frame); };
+			for (int frame = 0; frame < frames; frame++) {
+				this->host.send(InputStruct{});
+				this->client.send(InputStruct{});
+				this->host.receive();
+				this->client.receive();
+				this->step();
+			}
+			this->host.onInput = nullptr;
+			this->client.onInput = nullptr;
+			return {hostGot, clientGot};
 		}
 	};
 
@@ -60,25 +86,14 @@ namespace
 		ASSERT_EQ(pair.client.switches[1].name, "client_in_game");
 		EXPECT_EQ(pair.client.switches[1].as<Connection::InGameArguments>()->startParams, (Connection::GameStartParams{77, 1, 2, 0, 3, 1, 2}));
 		EXPECT_EQ(pair.host.switches[1].name, "server_in_game");
-		pair.host.notifySwitchMenu();
-		pair.client.notifySwitchMenu();
-		ASSERT_TRUE(pair.stepUntil([&]{ return pair.host.opponentMenu() == 2 && pair.client.opponentMenu() == 2; }));
+		pair.meet(2);
 		EXPECT_EQ(pair.host.gameId(), pair.client.gameId());
 
 		// Inputs cross in both directions under the same game id.
-		std::vector<unsigned> hostGot, clientGot;
+		auto crossed = pair.crossInputs(5);
 
-		pair.host.onInput = [&](Connection::Remote &, unsigned frame) { hostGot.push_back(frame); };
-		pair.client.onInput = [&](Connection::Remote &, unsigned frame) { clientGot.push_back(frame); };
-		for (int frame = 0; frame < 5; frame++) {
-			pair.host.send(InputStruct{});
-			pair.client.send(InputStruct{});
-			pair.host.receive();
-			pair.client.receive();
-			pair.step();
-		}
-		EXPECT_EQ(hostGot, (std::vector<unsigned>{0, 1, 2, 3, 4}));
-		EXPECT_EQ(clientGot, (std::vector<unsigned>{0, 1, 2, 3, 4}));
+		EXPECT_EQ(crossed.first, (std::vector<unsigned>{0, 1, 2, 3, 4}));
+		EXPECT_EQ(crossed.second, (std::vector<unsigned>{0, 1, 2, 3, 4}));
 		// One more exchange carries the last acknowledgements.
 		pair.host.receive();
 		pair.client.receive();
@@ -93,6 +108,43 @@ namespace
 		EXPECT_TRUE(pair.client.switches[2].as<Connection::CharSelectArguments>()->restore);
 		EXPECT_TRUE(pair.host.switches[2].as<Connection::CharSelectArguments>()->restore);
 		EXPECT_EQ(pair.host.gameId(), pair.client.gameId());
+	}
+
+	TEST(Session, ALateCopyOfTheLastGameStartLeavesTheClientInTheSelectAndTheNextMatchPlays)
+	{
+		SessionPair pair;
+		Connection::GameStartParams first{77, 1, 2, 0, 3, 1, 2};
+
+		pair.enterSelect();
+		pair.host.startGame(first.seed, first.p1chr, first.p1pal, first.p2chr, first.p2pal, first.stage, first.platformConfig);
+		ASSERT_TRUE(pair.stepUntil([&]{ return pair.client.switches.size() == 2; }));
+		pair.meet(2);
+		pair.host.switchToChrLoadingScreen();
+		ASSERT_TRUE(pair.stepUntil([&]{ return pair.client.switches.size() == 3; }));
+		pair.meet(1);
+		ASSERT_EQ(pair.host.gameId(), pair.client.gameId());
+
+		// The copy the host sent while the client was still loading the match arrives now.
+		pair.network->post({SELF, SELF_PORT, PEER, pair.client.getLocalPort(),
+			bytesOf(PacketGameStart{first.seed, first.p1chr, first.p1pal, first.p2chr, first.p2pal, first.stage, first.platformConfig})});
+		pair.step(10);
+		EXPECT_EQ(pair.client.switches.size(), 3U) << "no stale match on the client";
+		EXPECT_EQ(pair.client.currentMenu(), 1U);
+		EXPECT_EQ(pair.host.opponentMenu(), 1U);
+		EXPECT_EQ(pair.host.gameId(), pair.client.gameId());
+
+		// The next match starts on both sides, and its inputs cross.
+		pair.host.startGame(78, 0, 0, 1, 1, 0, 0);
+		ASSERT_TRUE(pair.stepUntil([&]{ return pair.client.switches.size() == 4; }));
+		ASSERT_EQ(pair.client.switches[3].name, "client_in_game");
+		EXPECT_EQ(pair.client.switches[3].as<Connection::InGameArguments>()->startParams, (Connection::GameStartParams{78, 0, 0, 1, 1, 0, 0}));
+		pair.meet(2);
+		EXPECT_EQ(pair.host.gameId(), pair.client.gameId());
+
+		auto crossed = pair.crossInputs(3);
+
+		EXPECT_EQ(crossed.first, (std::vector<unsigned>{0, 1, 2}));
+		EXPECT_EQ(crossed.second, (std::vector<unsigned>{0, 1, 2}));
 	}
 
 	TEST(Session, TheMatchStartsWithTheHostsDelayWhenEveryDelayUpdateIsLost)

@@ -1,12 +1,14 @@
 #ifndef EMBERLATTICE_TESTS_UDPPEER_HPP
 #define EMBERLATTICE_TESTS_UDPPEER_HPP
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
 #include <SFML/Network/SocketSelector.hpp>
 #include <SFML/Network/UdpSocket.hpp>
 #include <SFML/System/Clock.hpp>
+#include "HangBound.hpp"
 
 namespace NetTest
 {
@@ -51,12 +53,13 @@ namespace NetTest
 		}
 
 		/// The first datagram that matches within the time-out, skipping the others; step runs between waits
-		/// (the test's frame of the connection under test).
+		/// (the test's frame of the connection under test). The time-out only catches a hang: it is given
+		/// for the plain build and scaled for this one.
 		std::optional<Bytes> expect(const std::function<bool (const Bytes &)> &match, sf::Time timeout, const std::function<void ()> &step = {})
 		{
-			sf::Clock clock;
+			auto deadline = std::chrono::steady_clock::now() + TestUtils::hangBound(std::chrono::microseconds(timeout.asMicroseconds()));
 
-			while (clock.getElapsedTime() < timeout) {
+			while (std::chrono::steady_clock::now() < deadline) {
 				if (step)
 					step();
 				if (auto bytes = this->receive(sf::milliseconds(2)); bytes && match(*bytes))

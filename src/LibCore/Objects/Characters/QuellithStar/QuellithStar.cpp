@@ -1,11 +1,11 @@
 #include <string>
-#include <SFML/Graphics/RenderTarget.hpp>
 #include "LibCore/Assert.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/Butterfly.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/Flower.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/OwnShadowHits.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/QuellithStar.hpp"
 #include "LibCore/Resources/Battle/BattleManager.hpp"
+#include "LibCore/Resources/Battle/HUDCanvas.hpp"
 #include "LibCore/Resources/Game.hpp"
 
 namespace Emberlattice
@@ -285,7 +285,7 @@ namespace Emberlattice
 		}
 	}
 
-	void QuellithStar::drawSpecialHUD(sf::RenderTarget &target)
+	void QuellithStar::drawSpecialHUD(HUDCanvas &target)
 	{
 		for (unsigned k = 0; k < GAUGE_SLOTS; k++) {
 			sf::Vector2f pos{GAUGE_X + GAUGE_STEP * static_cast<float>(k), GAUGE_Y};

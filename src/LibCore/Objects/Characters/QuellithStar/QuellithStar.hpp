@@ -137,7 +137,7 @@ namespace Emberlattice
 		/// Character's, then the dead shadows leave the list (a kill by her side gives a stack back).
 		void postUpdate() override;
 		/// The 15-slot stack gauge.
-		void drawSpecialHUD(sf::RenderTarget &target) override;
+		void drawSpecialHUD(HUDCanvas &target) override;
 		/// Character's, then the 16 butterflies.
 		void init(BattleManager &battle, const InitData &data) override;
 		/// Re-links butterflies, shadows and flower by registration id, then Character's slots.

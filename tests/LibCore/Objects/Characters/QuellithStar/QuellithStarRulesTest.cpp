@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 #include "LibCore/AssertionText.hpp"
+#include "LibCore/Resources/Battle/HUDCanvas.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/MatterShadow.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/NeutralShadow.hpp"
 #include "QuellithStarFixture.hpp"
@@ -60,12 +62,26 @@ TEST_F(QuellithStarRules, TheGaugeShowsThreeStacksASlot)
 		sf::RenderTexture target;
 
 		ASSERT_TRUE(target.create(200, 620));
+
+		DrawnCells cells({200, 620}, 10);
+		HUDCanvas canvas(target, cells);
+
 		target.clear(sf::Color::Black);
 		this->quellith->_stacks = c.stacks;
-		this->quellith->drawSpecialHUD(target);
+		this->quellith->drawSpecialHUD(canvas);
+		canvas.flush();
 		target.display();
 
 		auto image = target.getTexture().copyToImage();
+		auto regions = cells.regions();
+
+		// Every pixel the gauge lit lies in the cells the canvas marked.
+		for (unsigned y = 0; y < 620; y++)
+			for (unsigned x = 0; x < 200; x++)
+				if (image.getPixel(x, y) != sf::Color::Black) {
+					ASSERT_TRUE(std::any_of(regions.begin(), regions.end(), [&](auto &r) { return r.contains(x + 0.5f, y + 0.5f); }))
+						<< x << ", " << y << " is outside the marked cells";
+				}
 
 		for (unsigned k = 0; k < 15; k++) {
 			SCOPED_TRACE(k);

@@ -28,11 +28,6 @@ namespace Emberlattice
 		this->_moves = moves;
 	}
 
-	bool Flower::hits(const IObject &other) const
-	{
-		return this->showsHitBoxes() && this->SubObject::hits(other);
-	}
-
 	void Flower::update()
 	{
 		this->Object::update();

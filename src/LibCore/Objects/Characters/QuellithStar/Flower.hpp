@@ -21,8 +21,6 @@ namespace Emberlattice
 		~Flower() override = default;
 
 		void update() override;
-		/// SubObject's rules; a frame without hit boxes answers false first.
-		bool hits(const IObject &other) const override;
 
 	protected:
 		void _onMoveEnd(const FrameData &lastData) override;

@@ -118,11 +118,6 @@ namespace Emberlattice
 		}
 	}
 
-	bool Shadow::hits(const IObject &other) const
-	{
-		return this->showsHitBoxes() && this->SubObject::hits(other);
-	}
-
 	void Shadow::getHit(IObject &other, const FrameData *data)
 	{
 		auto &attacker = dynamic_cast<Object &>(other);

@@ -59,8 +59,6 @@ namespace Emberlattice
 	public:
 		void _computeFrameDataCache() override;
 		void update() override;
-		/// SubObject's rules; a frame without hit boxes answers false first.
-		bool hits(const IObject &other) const override;
 		void getHit(IObject &other, const FrameData *data) override;
 		unsigned getBufferSize() const override;
 		void copyToBuffer(void *data) const override;

@@ -558,6 +558,10 @@ namespace
 	/// The pairing's fixture; the previous pairing's goes first: one battle at a time.
 	Fixture &fixtureOf(const Pairing &pairing)
 	{
+		// The context first, so that it outlives the fixture (and its match) at exit: a run of a
+		// filter that never reaches a sweep ends with a match still alive.
+		context();
+
 		static std::unique_ptr<Fixture> current;
 
 		if (!current || !(current->pairing == pairing)) {

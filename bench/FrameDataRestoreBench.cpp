@@ -4,7 +4,8 @@
 #include "BenchTextures.hpp"
 
 // A state restore's cost per frame block, and a master frame's copy and release, with the texture
-// manager holding about 1,000 textures: the sprite's key sorting first or last, with or without a palette.
+// manager holding about 1,000 textures: the sprite's key sorting first or last, with or without a
+// palette; a restore of the path the record holds keeps its texture, one of another path looks it up.
 namespace
 {
 	using Emberlattice::FrameData;
@@ -12,34 +13,39 @@ namespace
 	struct Setup {
 		BenchTextures::Context context;
 		bool filled = context.fill();
-		// [key sorts first/last][no palette/4 colours]
-		FrameData frames[2][2];
-		unsigned handles[2][2] = {};
-		std::vector<char> blocks[2][2];
+		// [sprite][key sorts first/last][no palette/4 colours]; the second sprite's key sorts next to the first's.
+		FrameData frames[2][2][2];
+		unsigned handles[2][2][2] = {};
+		std::vector<char> blocks[2][2][2];
 
 		Setup()
 		{
-			const char *sprites[2] = {"a.png", "z.png"};
+			const char *sprites[2][2] = {{"a.png", "z.png"}, {"b.png", "y.png"}};
 			FrameData::Palette palettes[2] = {{}, BenchTextures::fourColours()};
 
-			for (int key = 0; key < 2; key++) {
-				this->context.image(sprites[key]);
-				for (int palette = 0; palette < 2; palette++) {
-					nlohmann::json json = {
-						{"sprite", sprites[key]},
-						{"hurt_boxes", {{{"left", 0}, {"top", 0}, {"width", 10}, {"height", 20}}}},
-						{"hit_boxes", {{{"left", 5}, {"top", 5}, {"width", 30}, {"height", 10}}}},
-						{"collision_box", {{"left", -10}, {"top", 0}, {"width", 20}, {"height", 40}}},
-						{"damage", 120},
-					};
-					auto &frame = this->frames[key][palette];
-
-					frame = FrameData(json, this->context.folder.string(), palettes[palette]);
-					this->handles[key][palette] = frame.textureHandle;
-					this->blocks[key][palette].resize(frame.getBufferSize());
-					frame.copyToBuffer(this->blocks[key][palette].data());
+			for (int sprite = 0; sprite < 2; sprite++)
+				for (int key = 0; key < 2; key++) {
+					this->context.image(sprites[sprite][key]);
+					for (int palette = 0; palette < 2; palette++)
+						this->make(sprite, key, palette, sprites[sprite][key], palettes[palette]);
 				}
-			}
+		}
+
+		void make(int sprite, int key, int palette, const char *path, const FrameData::Palette &colours)
+		{
+			nlohmann::json json = {
+				{"sprite", path},
+				{"hurt_boxes", {{{"left", 0}, {"top", 0}, {"width", 10}, {"height", 20}}}},
+				{"hit_boxes", {{{"left", 5}, {"top", 5}, {"width", 30}, {"height", 10}}}},
+				{"collision_box", {{"left", -10}, {"top", 0}, {"width", 20}, {"height", 40}}},
+				{"damage", 120},
+			};
+			auto &frame = this->frames[sprite][key][palette];
+
+			frame = FrameData(json, this->context.folder.string(), colours);
+			this->handles[sprite][key][palette] = frame.textureHandle;
+			this->blocks[sprite][key][palette].resize(frame.getBufferSize());
+			frame.copyToBuffer(this->blocks[sprite][key][palette].data());
 		}
 	};
 
@@ -62,39 +68,42 @@ namespace
 		auto &s = setup();
 
 		state.SetLabel(caseName(key, palette));
-		if (!s.filled || !s.handles[key][palette]) {
+		if (!s.filled || !s.handles[0][key][palette] || !s.handles[1][key][palette]) {
 			state.SkipWithError("the textures could not be loaded");
 			return false;
 		}
 		return true;
 	}
 
-	// Arguments: key first (0) or last (1), palette none (0) or 4 colours (1), master (0) or slave (1).
+	// Arguments: key first (0) or last (1), palette none (0) or 4 colours (1), master (0) or slave (1),
+	// the path the record holds (0) or the two sprites' paths in turn (1).
 	void restoreFromBuffer(benchmark::State &state)
 	{
 		int key = static_cast<int>(state.range(0));
 		int palette = static_cast<int>(state.range(1));
 		bool slave = state.range(2) != 0;
+		bool turns = state.range(3) != 0;
 
 		if (!ready(state, key, palette))
 			return;
 
 		auto &s = setup();
-		FrameData frame = s.frames[key][palette];
-		auto block = s.blocks[key][palette];
-		auto expected = s.handles[key][palette];
+		FrameData frame = s.frames[0][key][palette];
+		std::vector<char> blocks[2] = {s.blocks[0][key][palette], s.blocks[1][key][palette]};
+		size_t restores = 0;
 
 		frame.setSlave(slave);
 		for (auto _ : state) {
-			frame.restoreFromBuffer(block.data());
-			if (frame.textureHandle != expected || frame.damage != 120) {
+			int sprite = turns ? static_cast<int>(restores++ & 1) : 0;
+
+			frame.restoreFromBuffer(blocks[sprite].data());
+			if (frame.textureHandle != s.handles[sprite][key][palette] || frame.damage != 120) {
 				state.SkipWithError("the restore gave another frame");
 				break;
 			}
 		}
 		frame.setSlave(false);
-		if (slave)
-			state.SetLabel(std::string(caseName(key, palette)) + ", slave");
+		state.SetLabel(std::string(caseName(key, palette)) + (slave ? ", slave" : "") + (turns ? ", new path" : ""));
 	}
 
 	void masterCopyAndRelease(benchmark::State &state)
@@ -105,7 +114,7 @@ namespace
 		if (!ready(state, key, palette))
 			return;
 
-		auto &source = setup().frames[key][palette];
+		auto &source = setup().frames[0][key][palette];
 
 		for (auto _ : state) {
 			FrameData copy{source};
@@ -125,18 +134,18 @@ namespace
 			return;
 
 		auto &s = setup();
-		auto &frame = s.frames[1][0];
+		auto &frame = s.frames[0][1][0];
 		std::vector<char> buffer(frame.getBufferSize());
 
 		for (auto _ : state) {
 			frame.copyToBuffer(buffer.data());
 			benchmark::ClobberMemory();
 		}
-		if (buffer != s.blocks[1][0])
+		if (buffer != s.blocks[0][1][0])
 			state.SkipWithError("the block differs from the one saved at start");
 	}
 }
 
 BENCHMARK(copyToBuffer);
-BENCHMARK(restoreFromBuffer)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}});
+BENCHMARK(restoreFromBuffer)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}, {0, 1}});
 BENCHMARK(masterCopyAndRelease)->ArgsProduct({{0, 1}, {0, 1}});

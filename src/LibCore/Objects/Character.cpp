@@ -65,6 +65,16 @@ namespace Emberlattice
 		return 1;
 	}
 
+	unsigned Character::getKinds() const
+	{
+		return this->Object::getKinds() | KIND_CHARACTER;
+	}
+
+	const Character *Character::characterOf(const IObject &other)
+	{
+		return other.getKinds() & KIND_CHARACTER ? static_cast<const Character *>(&other) : nullptr;
+	}
+
 	int Character::getLayer() const
 	{
 		return 0;
@@ -125,7 +135,7 @@ namespace Emberlattice
 
 	FrameData::ActionMap &Character::getFrameData()
 	{
-		return this->_moves;
+		return this->_moves.own();
 	}
 
 	const std::vector<Character::ReplayData> &Character::getReplayData() const

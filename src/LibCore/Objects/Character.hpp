@@ -176,7 +176,8 @@ namespace Emberlattice
 		mutable Sprite _voidEffect;
 		/// Not owned.
 		Character *_opponent = nullptr;
-		FrameData::ActionMap _subObjectsData;
+		/// "subobj_data.json": the sub-objects view their entry of it.
+		MoveTable _subObjectsData;
 		std::map<unsigned, SubObjectData> _projectileData;
 		std::shared_ptr<IInput> _input;
 		uint32_t _maxOdCooldown = 0;
@@ -221,6 +222,11 @@ namespace Emberlattice
 		/// 1, also for derived classes that keep it.
 		unsigned getClassId() const override;
 		int getLayer() const override;
+		/// Object's and KIND_CHARACTER.
+		unsigned getKinds() const override;
+
+		/// other as a Character, null when it is none; told by its kinds.
+		static const Character *characterOf(const IObject &other);
 
 	protected:
 		/// One sample of the device: history, replay record, counters and button buffers; tick false

@@ -107,7 +107,7 @@ namespace Emberlattice
 	void Character::_checkMoves() const
 	{
 		const auto path = this->_folder + "/framedata.json";
-		const auto &moves = this->_moves;
+		const auto &moves = this->_moves.map();
 		auto has = [&moves](unsigned action) { return moves.contains(action); };
 
 		require(path, moves, {ACTION_IDLE, ACTION_FALLING, ACTION_LANDING, ACTION_BEING_KNOCKED_DOWN, ACTION_KNOCKED_DOWN}, 1, "every fighter can be put in it");
@@ -131,7 +131,7 @@ namespace Emberlattice
 
 		auto limited = [](const FrameData &frame) { return frame.neutralLimit != 0; };
 
-		if (anyFrame(moves, limited) || anyFrame(this->_subObjectsData, limited))
+		if (anyFrame(moves, limited) || anyFrame(this->_subObjectsData.map(), limited))
 			require(path, moves, {ACTION_ROMAN_CANCEL, ACTION_AIR_ROMAN_CANCEL}, 1, "a frame has a neutral limit");
 
 		// The loader refuses empty moves and empty blocks, so every block has a first frame.
@@ -154,8 +154,8 @@ namespace Emberlattice
 
 	void Character::_checkSubObjects() const
 	{
-		checkSpawnIndices(this->_folder + "/framedata.json", this->_moves, this->_projectileData);
-		checkSpawnIndices(this->_folder + "/subobj_data.json", this->_subObjectsData, this->_projectileData);
+		checkSpawnIndices(this->_folder + "/framedata.json", this->_moves.map(), this->_projectileData);
+		checkSpawnIndices(this->_folder + "/subobj_data.json", this->_subObjectsData.map(), this->_projectileData);
 		for (auto &[index, data] : this->_projectileData)
 			this->_checkSubObjectEntry(index, data);
 	}

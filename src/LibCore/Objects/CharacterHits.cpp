@@ -88,7 +88,11 @@ namespace Emberlattice
 
 	bool Character::hits(const IObject &other) const
 	{
-		auto victim = dynamic_cast<const Character *>(&other);
+		// Every answer but false goes through Object's rules, which need a hit box.
+		if (!this->showsHitBoxes())
+			return false;
+
+		auto victim = characterOf(other);
 
 		if (!victim)
 			return !isRomanCancel(this->_action) && this->Object::hits(other);

@@ -210,12 +210,24 @@ namespace Emberlattice::CharacterImage
 		if (!replayData.empty())
 			std::memcpy(static_cast<void *>(replayData.data()), block + offset, sizeof(ReplayData) * replayData.size());
 		offset += sizeof(ReplayData) * replayData.size();
-		usedMoves.clear();
+		// The moves the map holds, in its order (an image a few frames older than the fighter): the counts
+		// change in place, and the restore makes no node.
+		bool sameMoves = usedMoves.size() == fixed.nbUsedMoves;
+		auto kept = usedMoves.begin();
+
+		for (size_t i = 0; sameMoves && i < fixed.nbUsedMoves; i++, ++kept)
+			sameMoves = kept->first == StateImage::read<UsedMove>(block, offset + sizeof(UsedMove) * i).action;
+		if (!sameMoves)
+			usedMoves.clear();
+		kept = usedMoves.begin();
 		for (size_t i = 0; i < fixed.nbUsedMoves; i++, offset += sizeof(UsedMove)) {
 			auto move = StateImage::read<UsedMove>(block, offset);
 
-			// An action id saved twice keeps its later count.
-			usedMoves[move.action] = move.count;
+			if (sameMoves)
+				(kept++)->second = move.count;
+			else
+				// An action id saved twice keeps its later count.
+				usedMoves[move.action] = move.count;
 		}
 		return StateImage::read<Trailer>(block, offset);
 	}
@@ -285,66 +297,69 @@ namespace Emberlattice
 		this->Object::copyToBuffer(data);
 
 		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
-		CharacterImage::Aligned<CharacterImage::Fixed> image;
-		auto &dat = image.fields;
+		using Fixed = CharacterImage::Fixed;
 
 		if constexpr (Logger::writes(Logger::Level::Verbose))
 			game->logger.verbose("Saving Character (Data size: " + std::to_string(
 				CharacterImage::blockSize(this->_lastInputs.size(), this->_replayData.size(), this->_usedMoves.size())
 			) + ") @" + BlockDump::address(block));
-		dat.inputBuffer = this->_inputBuffer;
+		// In place, field by field: a staged copy costs a fill and a copy of the whole part.
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, inputBuffer, this->_inputBuffer);
 		for (size_t i = 0; i < this->_limit.size(); i++)
-			dat.limit[i] = this->_limit[i];
-		for (size_t i = 0; i < this->_subobjects.size(); i++)
-			dat.subObjects[i] = this->_subobjects[i].second ? this->_subobjects[i].first : 0;
-		dat.timeSinceIdle = this->_timeSinceIdle;
-		dat.guardBarTmp = this->_guardBarTmp;
-		dat.grabInvul = this->_grabInvul;
-		dat.supersUsed = this->_supersUsed;
-		dat.skillsUsed = this->_skillsUsed;
-		dat.odCooldown = this->_odCooldown;
-		dat.blockStun = this->_blockStun;
-		dat.jumpsUsed = this->_jumpsUsed;
-		dat.airDashesUsed = this->_airDashesUsed;
-		dat.airMovementUsed = this->_airMovementUsed;
-		dat.comboCtr = this->_comboCtr;
-		dat.totalDamage = this->_totalDamage;
-		dat.guardCooldown = this->_guardCooldown;
-		dat.guardBar = this->_guardBar;
-		dat.guardRegenCd = this->_guardRegenCd;
-		dat.nbLastInputs = static_cast<uint32_t>(this->_lastInputs.size());
-		dat.nbReplayInputs = static_cast<uint32_t>(this->_replayData.size());
-		dat.nbUsedMoves = static_cast<uint32_t>(this->_usedMoves.size());
-		dat.neutralEffectTimer = this->_neutralEffectTimer;
-		dat.matterEffectTimer = this->_matterEffectTimer;
-		dat.spiritEffectTimer = this->_spiritEffectTimer;
-		dat.voidEffectTimer = this->_voidEffectTimer;
-		dat.matterInstallTimer = this->_matterInstallTimer;
-		dat.spiritInstallTimer = this->_spiritInstallTimer;
-		dat.voidInstallTimer = this->_voidInstallTimer;
-		dat.stallingFactor = this->_stallingFactor;
-		dat.regen = this->_regen;
-		dat.mana = this->_mana;
-		dat.prorate = this->_prorate;
-		dat.ultimateUsed = this->_ultimateUsed;
-		dat.counter = this->_counter;
-		dat.jumpCanceled = this->_jumpCanceled;
-		dat.hadUltimate = this->_hadUltimate;
-		dat.atkDisabled = this->_atkDisabled;
-		dat.inputDisabled = this->_inputDisabled;
-		dat.hasJumped = this->_hasJumped;
-		dat.restand = this->_restand;
-		dat.justGotCorner = this->_justGotCorner;
-		dat.normalTreeFlag = this->_normalTreeFlag;
-		dat.limitEffects = this->_limitEffects;
-		dat.hitDuringMove = this->_hitDuringMove;
-		dat.hardKD = this->_hardKD;
-		dat.willGroundSlam = this->_willGroundSlam;
-		dat.willWallSplat = this->_willWallSplat;
-		dat.doubleGravity = this->_doubleGravity;
-		dat.hitStop = this->_hitStop;
-		dat.specialInputs = this->_specialInputs;
-		image.writeTo(block);
+			StateImage::write<uint32_t>(block, offsetof(Fixed, limit) + sizeof(uint32_t) * i, this->_limit[i]);
+		// Without a branch: which slots hold an object follows no pattern a predictor learns.
+		for (size_t i = 0; i < this->_subobjects.size(); i++) {
+			auto &[id, object] = this->_subobjects[i];
+
+			StateImage::write<uint32_t>(block, offsetof(Fixed, subObjects) + sizeof(uint32_t) * i, id * static_cast<uint32_t>(object != nullptr));
+		}
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, timeSinceIdle, this->_timeSinceIdle);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, guardBarTmp, this->_guardBarTmp);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, grabInvul, this->_grabInvul);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, supersUsed, this->_supersUsed);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, skillsUsed, this->_skillsUsed);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, odCooldown, this->_odCooldown);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, blockStun, this->_blockStun);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, jumpsUsed, this->_jumpsUsed);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, airDashesUsed, this->_airDashesUsed);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, airMovementUsed, this->_airMovementUsed);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, comboCtr, this->_comboCtr);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, totalDamage, this->_totalDamage);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, guardCooldown, this->_guardCooldown);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, guardBar, this->_guardBar);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, guardRegenCd, this->_guardRegenCd);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, nbLastInputs, static_cast<uint32_t>(this->_lastInputs.size()));
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, nbReplayInputs, static_cast<uint32_t>(this->_replayData.size()));
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, nbUsedMoves, static_cast<uint32_t>(this->_usedMoves.size()));
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, neutralEffectTimer, this->_neutralEffectTimer);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, matterEffectTimer, this->_matterEffectTimer);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, spiritEffectTimer, this->_spiritEffectTimer);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, voidEffectTimer, this->_voidEffectTimer);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, matterInstallTimer, this->_matterInstallTimer);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, spiritInstallTimer, this->_spiritInstallTimer);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, voidInstallTimer, this->_voidInstallTimer);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, stallingFactor, this->_stallingFactor);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, regen, this->_regen);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, mana, this->_mana);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, prorate, this->_prorate);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, ultimateUsed, this->_ultimateUsed);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, counter, this->_counter);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, jumpCanceled, this->_jumpCanceled);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, hadUltimate, this->_hadUltimate);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, atkDisabled, this->_atkDisabled);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, inputDisabled, this->_inputDisabled);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, hasJumped, this->_hasJumped);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, restand, this->_restand);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, justGotCorner, this->_justGotCorner);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, normalTreeFlag, this->_normalTreeFlag);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, limitEffects, this->_limitEffects);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, hitDuringMove, this->_hitDuringMove);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, hardKD, this->_hardKD);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, willGroundSlam, this->_willGroundSlam);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, willWallSplat, this->_willWallSplat);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, doubleGravity, this->_doubleGravity);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, hitStop, this->_hitStop);
+		STATE_IMAGE_WRITE_FIELD(Fixed, block, specialInputs, this->_specialInputs);
 		CharacterImage::writeTails(block, this->_lastInputs, this->_replayData, this->_usedMoves, {this->_odCooldownTotal, this->_forcedCounterHit});
 	}
 

@@ -131,13 +131,11 @@ namespace Emberlattice
 		auto &data = entry->second;
 		bool facing = this->_getProjectileDirection(data);
 		auto position = this->_calcProjectilePosition(data, facing ? 1 : -1);
-		auto blocks = this->_subObjectsData.find(data.action);
-
-		if (blocks == this->_subObjectsData.end())
+		if (!this->_subObjectsData.contains(data.action))
 			throw std::invalid_argument("Cannot find subobject action id " + std::to_string(id));
 
 		std::shared_ptr<IObject> object = std::make_shared<Projectile>(
-			blocks->second, this->_team, facing, position, this->_team != 0, this, id, data.json
+			this->_subObjectsData.entry(data.action), this->_team, facing, position, this->_team != 0, this, id, data.json
 		);
 
 		if (!registerIt)

@@ -58,7 +58,7 @@ namespace Emberlattice
 		this->_maxSpeed = json["maxSpeed"].get<float>();
 		this->_minY = json["minY"].get<uint32_t>();
 		this->_maxY = json["maxY"].get<uint32_t>();
-		checkLooks(this->_moves, path);
+		checkLooks(this->_moves.map(), path);
 		this->_reload();
 	}
 

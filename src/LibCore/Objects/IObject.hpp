@@ -15,6 +15,14 @@ namespace Emberlattice
 	/// The virtual operations keep this order in every implementation.
 	class IObject {
 	public:
+		/// The bits of getKinds().
+		enum Kind : unsigned {
+			KIND_OBJECT = 1,
+			KIND_CHARACTER = 2,
+			KIND_SUBOBJECT = 4,
+			KIND_SHADOW = 8,
+		};
+
 		/// True while the frame cache holds this tick's frame; cleared by the battle manager before update().
 		bool fdCacheValid = false;
 		/// render() also draws the boxes and the debug markers.
@@ -62,6 +70,10 @@ namespace Emberlattice
 		virtual int getLayer() const = 0;
 		/// True when this object may not hit the other now.
 		virtual bool isDisabled(const IObject &other) const = 0;
+		/// The battle-object classes this object is one of, as Kind bits, so that the hit and push rules
+		/// tell fighters, sub-objects and shadows apart without a cast (a battle tests every pair of
+		/// objects each tick); 0 outside the Object classes.
+		virtual unsigned getKinds() const { return 0; }
 	};
 }
 

@@ -125,6 +125,26 @@ namespace Emberlattice
 		return false;
 	}
 
+	unsigned Object::getKinds() const
+	{
+		return KIND_OBJECT;
+	}
+
+	bool Object::showsHitBoxes() const
+	{
+		return !this->getCurrentFrameData()->hitBoxes.empty();
+	}
+
+	const Object *Object::objectOf(const IObject &other)
+	{
+		return other.getKinds() & KIND_OBJECT ? static_cast<const Object *>(&other) : nullptr;
+	}
+
+	Object *Object::objectOf(IObject &other)
+	{
+		return other.getKinds() & KIND_OBJECT ? static_cast<Object *>(&other) : nullptr;
+	}
+
 	unsigned Object::getTeam() const
 	{
 		return this->_team;

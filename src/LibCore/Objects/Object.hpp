@@ -6,6 +6,7 @@
 #include <vector>
 #include <SFML/Graphics/Color.hpp>
 #include "LibCore/Objects/IObject.hpp"
+#include "LibCore/Objects/MoveTable.hpp"
 #include "LibCore/Objects/Rectangle.hpp"
 #include "LibCore/Resources/Assets/FrameData.hpp"
 #include "LibCore/Resources/Assets/Sprite.hpp"
@@ -84,7 +85,8 @@ namespace Emberlattice
 		Vector2f _airDrag = {1, 1};
 		/// Factor applied to _speed.x every tick of any other frame.
 		float _groundDrag = 1;
-		FrameData::ActionMap _moves;
+		/// Shared read-only by the objects of one kind: a sub-object's is a view of its owner's table.
+		MoveTable _moves;
 		float _baseRotation = 0;
 		Vector2f _baseGravity;
 		uint16_t _baseHp = 0;
@@ -110,7 +112,8 @@ namespace Emberlattice
 		const FrameData *getCurrentFrameData() const override;
 		void collide(IObject &other) override;
 		void kill() override;
-		unsigned getBufferSize() const override;
+		/// Inline: an image asks each object several times.
+		unsigned getBufferSize() const override { return this->_fdCache.getBufferSize() + sizeof(Data); }
 		void copyToBuffer(void *data) const override;
 		void restoreFromBuffer(void *data) override;
 		size_t printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset) const override;
@@ -118,6 +121,14 @@ namespace Emberlattice
 		unsigned getClassId() const override;
 		int getLayer() const override;
 		bool isDisabled(const IObject &other) const override;
+		/// KIND_OBJECT.
+		unsigned getKinds() const override;
+
+		/// Whether the frame in effect has hit boxes: without one, hits() and every override answer false.
+		bool showsHitBoxes() const;
+		/// other as an Object, null when it is none; told by its kinds.
+		static const Object *objectOf(const IObject &other);
+		static Object *objectOf(IObject &other);
 
 		unsigned getTeam() const;
 		bool getDirection() const;

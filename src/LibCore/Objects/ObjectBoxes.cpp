@@ -119,7 +119,11 @@ namespace Emberlattice
 
 	bool Object::hits(const IObject &other) const
 	{
-		auto victim = dynamic_cast<const Object *>(&other);
+		// Most objects show no hit box most of the time: answered before anything else.
+		if (!this->showsHitBoxes())
+			return false;
+
+		auto victim = objectOf(other);
 
 		if (this->_hasHit || !victim || this->isDisabled(other) || this->_team == victim->_team)
 			return false;
@@ -143,7 +147,7 @@ namespace Emberlattice
 
 	bool Object::collides(const IObject &other) const
 	{
-		auto o = dynamic_cast<const Object *>(&other);
+		auto o = objectOf(other);
 		auto mine = this->getCurrentFrameData();
 
 		if (!mine->collisionBox || !o)
@@ -168,7 +172,7 @@ namespace Emberlattice
 
 	void Object::collide(IObject &other)
 	{
-		auto o = dynamic_cast<Object *>(&other);
+		auto o = objectOf(other);
 
 		if (!o)
 			return;

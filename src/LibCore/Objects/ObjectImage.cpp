@@ -53,39 +53,32 @@ namespace Emberlattice
 		}
 	}
 
-	unsigned Object::getBufferSize() const
-	{
-		return this->_fdCache.getBufferSize() + sizeof(Data);
-	}
-
 	void Object::copyToBuffer(void *data) const
 	{
 		auto frameSize = this->_fdCache.getBufferSize();
 		auto block = static_cast<char *>(data) + frameSize;
-		StateImage::Aligned<Data> image;
-		auto &dat = image.fields;
 
 		this->_fdCache.copyToBuffer(data);
 		if constexpr (Logger::writes(Logger::Level::Verbose))
 			game->logger.verbose("Saving Object (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(block));
-		dat.position = this->_position;
-		dat.speed = this->_speed;
-		dat.gravity = this->_gravity;
-		dat.rotation = this->_rotation;
-		dat.dir = this->_dir;
-		dat.team = this->_team;
-		dat.action = this->_action;
-		dat.actionBlock = this->_actionBlock;
-		dat.animation = this->_animation;
-		dat.animationCtr = this->_animationCtr;
-		dat.hp = this->_hp;
-		dat.hitStop = this->_hitStop;
-		dat.dead = this->_dead;
-		dat.hasHit = this->_hasHit;
-		dat.direction = this->_direction;
-		dat.newAnim = this->_newAnim;
-		dat.cornerPriority = this->_cornerPriority;
-		image.writeTo(block);
+		// In place, field by field: a staged copy of so small a block costs more than its stores.
+		STATE_IMAGE_WRITE_FIELD(Data, block, position, this->_position);
+		STATE_IMAGE_WRITE_FIELD(Data, block, speed, this->_speed);
+		STATE_IMAGE_WRITE_FIELD(Data, block, gravity, this->_gravity);
+		STATE_IMAGE_WRITE_FIELD(Data, block, rotation, this->_rotation);
+		STATE_IMAGE_WRITE_FIELD(Data, block, dir, this->_dir);
+		STATE_IMAGE_WRITE_FIELD(Data, block, team, this->_team);
+		STATE_IMAGE_WRITE_FIELD(Data, block, action, this->_action);
+		STATE_IMAGE_WRITE_FIELD(Data, block, actionBlock, this->_actionBlock);
+		STATE_IMAGE_WRITE_FIELD(Data, block, animation, this->_animation);
+		STATE_IMAGE_WRITE_FIELD(Data, block, animationCtr, this->_animationCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, hp, this->_hp);
+		STATE_IMAGE_WRITE_FIELD(Data, block, hitStop, this->_hitStop);
+		STATE_IMAGE_WRITE_FIELD(Data, block, dead, this->_dead);
+		STATE_IMAGE_WRITE_FIELD(Data, block, hasHit, this->_hasHit);
+		STATE_IMAGE_WRITE_FIELD(Data, block, direction, this->_direction);
+		STATE_IMAGE_WRITE_FIELD(Data, block, newAnim, this->_newAnim);
+		STATE_IMAGE_WRITE_FIELD(Data, block, cornerPriority, this->_cornerPriority);
 	}
 
 	void Object::restoreFromBuffer(void *data)

@@ -71,6 +71,11 @@ namespace Emberlattice::StateImage
 		std::memcpy(static_cast<char *>(image) + offset, &value, sizeof(T));
 	}
 
+	/// Stores value as the field of the packed block type Block that starts at image, with the field's
+	/// own type and offset: for writers that fill a block in place, field by field.
+#define STATE_IMAGE_WRITE_FIELD(Block, image, field, value) \
+	::Emberlattice::StateImage::write<decltype(Block::field)>((image), offsetof(Block, field), (value))
+
 	/// Stores count items at offset bytes of image; returns the bytes written.
 	template<Plain T>
 	size_t writeArray(void *image, size_t offset, const T *items, size_t count)

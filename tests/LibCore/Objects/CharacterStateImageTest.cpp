@@ -116,6 +116,29 @@ TEST_F(CharacterStateImage, RestoreLeavesExactlyTheSavedRecords)
 	EXPECT_EQ(target->image(), saved);
 }
 
+TEST_F(CharacterStateImage, UsedMovesComeBackWhateverTheFighterHeld)
+{
+	// The same moves with other counts are changed in place; any other map is made again.
+	const std::map<unsigned, unsigned> held[] = {{}, {{100, 9}, {103, 4}}, {{100, 2}, {104, 1}}, {{99, 2}, {103, 1}}, {{100, 2}}, {{100, 2}, {103, 1}, {200, 5}}};
+	auto source = this->fighter();
+
+	tail(*source);
+	source->_usedMoves = {{100, 2}, {103, 1}};
+
+	auto saved = source->image();
+
+	for (auto &moves : held) {
+		auto target = this->fighter();
+
+		SCOPED_TRACE(moves.size());
+		tail(*target);
+		target->_usedMoves = moves;
+		target->restoreFromBuffer(saved.data());
+		EXPECT_EQ(target->_usedMoves, source->_usedMoves);
+		EXPECT_EQ(target->image(), saved);
+	}
+}
+
 TEST_F(CharacterStateImage, SlotsSaveIdsOnlyWithAnObject)
 {
 	auto chr = this->fighter();

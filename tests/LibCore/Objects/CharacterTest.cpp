@@ -59,7 +59,7 @@ TEST_F(CharacterTest, PlayConstructorLoadsTheFolderAndSeedsOneZeroRecord)
 
 		EXPECT_EQ(std::memcmp(&record, &zero, sizeof(zero)), 0);
 		EXPECT_TRUE(chr.getReplayData().empty());
-		EXPECT_EQ(&chr.getFrameData(), &chr._moves);
+		EXPECT_EQ(&chr.getFrameData(), &chr._moves.own());
 		TestUtils::markLog();
 	}
 	EXPECT_EQ(destroyedEffects(this->context), 4);

@@ -86,6 +86,18 @@ namespace TestUtils::Roster
 		};
 	}
 
+	/// Appends part to rows; returns the frames it holds.
+	inline size_t appendRows(std::vector<Emberlattice::ScriptedInput::Row> &rows, const std::vector<Emberlattice::ScriptedInput::Row> &part)
+	{
+		size_t frames = 0;
+
+		for (auto &row : part) {
+			rows.push_back(row);
+			frames += row.frames;
+		}
+		return frames;
+	}
+
 	/// Seeded play with walks towards the opponent and special motions spliced in: quarter circles
 	/// both ways with each attack button, so specials and projectiles come out whichever way a fighter
 	/// faces. left: the side starts on the left, so walks right to close in.
@@ -100,11 +112,7 @@ namespace TestUtils::Roster
 			size_t walk = 10 + generator() % 30;
 
 			rows.push_back({walk, left ? "6" : "4"});
-			total += walk;
-			for (auto &row : Emberlattice::seededRows(generator(), 40)) {
-				rows.push_back(row);
-				total += row.frames;
-			}
+			total += walk + appendRows(rows, Emberlattice::seededRows(generator(), 40));
 
 			auto &motion = motions[generator() % std::size(motions)];
 
@@ -112,6 +120,64 @@ namespace TestUtils::Roster
 			rows.push_back({2, motion[1]});
 			rows.push_back({3, std::string(motion[2]) + buttons[generator() % std::size(buttons)]});
 			total += 7;
+		}
+		return rows;
+	}
+
+	/// Quellith Star's summons in turn, each special both ways round so that it comes out whichever way
+	/// she faces: every shadow (5S, 214S, 5V, 6V, 214V, 214M), the orb (236N), the flower (crouching),
+	/// the butterflies' attack (6S) and the shadows' activation (5A).
+	inline const std::vector<Emberlattice::ScriptedInput::Row> &summonRows()
+	{
+		static const std::vector<Emberlattice::ScriptedInput::Row> rows = {
+			{3, "s"}, {16, "5"},
+			{2, "2"}, {2, "1"}, {3, "4s"}, {16, "5"}, {2, "2"}, {2, "3"}, {3, "6s"}, {16, "5"},
+			{3, "v"}, {16, "5"},
+			{3, "6v"}, {16, "5"}, {3, "4v"}, {16, "5"},
+			{2, "2"}, {2, "1"}, {3, "4v"}, {16, "5"}, {2, "2"}, {2, "3"}, {3, "6v"}, {16, "5"},
+			{2, "2"}, {2, "1"}, {3, "4m"}, {16, "5"}, {2, "2"}, {2, "3"}, {3, "6m"}, {16, "5"},
+			{2, "2"}, {2, "3"}, {3, "6n"}, {16, "5"}, {2, "2"}, {2, "1"}, {3, "4n"}, {16, "5"},
+			{30, "2"},
+			{3, "6s"}, {16, "5"}, {3, "4s"}, {16, "5"},
+			{3, "a"}, {20, "5"},
+		};
+
+		return rows;
+	}
+
+	/// The busiest play of a side from a seed: for Quellith Star ("class" 2), a walk towards the
+	/// opponent, all her summons and 60 frames of seeded play, over and over, with the summons of both
+	/// sides of a mirror on the same frames; for any other fighter, playRows.
+	inline std::vector<Emberlattice::ScriptedInput::Row> busyRows(const std::string &folder, uint32_t seed, size_t frames, bool left)
+	{
+		constexpr size_t PLAY = 60;
+
+		if (chrJson(folder).value("class", 0) != 2)
+			return playRows(seed, frames, left);
+
+		// The walks take their lengths from one generator for both sides, the play from the side's.
+		std::mt19937 walks{7};
+		std::mt19937 play{seed};
+		std::vector<Emberlattice::ScriptedInput::Row> rows;
+
+		for (size_t total = 0; total < frames;) {
+			size_t walk = 10 + walks() % 20;
+
+			rows.push_back({walk, left ? "6" : "4"});
+			total += walk + appendRows(rows, summonRows());
+
+			// Cut to its length, so that the next summons start on the same frame on both sides.
+			size_t played = 0;
+
+			for (auto &row : Emberlattice::seededRows(play(), PLAY)) {
+				size_t length = std::min(row.frames, PLAY - played);
+
+				if (length == 0)
+					break;
+				rows.push_back({length, row.keys});
+				played += length;
+			}
+			total += played;
 		}
 		return rows;
 	}

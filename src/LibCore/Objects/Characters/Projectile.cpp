@@ -48,14 +48,14 @@ namespace Emberlattice
 	{
 	}
 
-	Projectile::Projectile(const std::vector<std::vector<FrameData>> &blocks, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json) :
+	Projectile::Projectile(const MoveTable &moves, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json) :
 		Projectile(owner, ownerObj, id, json)
 	{
 		this->_position = position;
 		this->_team = team;
 		this->_direction = direction;
 		this->_dir = direction ? 1 : -1;
-		this->_moves[0] = blocks;
+		this->_moves = moves;
 	}
 
 	Projectile::AnimationType Projectile::animationFromString(const std::string &word)
@@ -216,13 +216,11 @@ namespace Emberlattice
 		this->Object::copyToBuffer(data);
 
 		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
-		StateImage::Aligned<Data> image;
 
-		image.fields.nbHit = this->nbHit;
-		image.fields.animationCtr = this->animationCtr;
-		image.fields.disabled = this->disabled;
-		image.fields.fadingOut = this->fadingOut;
-		image.writeTo(block);
+		STATE_IMAGE_WRITE_FIELD(Data, block, nbHit, this->nbHit);
+		STATE_IMAGE_WRITE_FIELD(Data, block, animationCtr, this->animationCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, disabled, this->disabled);
+		STATE_IMAGE_WRITE_FIELD(Data, block, fadingOut, this->fadingOut);
 	}
 
 	void Projectile::restoreFromBuffer(void *data)

@@ -55,8 +55,8 @@ namespace Emberlattice
 		/// Reads the entry's projectile keys; no move yet. Throws the JSON library's errors and
 		/// std::invalid_argument for an unknown "disable_animation".
 		Projectile(bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json);
-		/// The same, with blocks as its move, standing on its first frame with its start effects skipped.
-		Projectile(const std::vector<std::vector<FrameData>> &blocks, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json);
+		/// The same, with the moves' action 0 as its move, standing on its first frame with its start effects skipped.
+		Projectile(const MoveTable &moves, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json);
 
 		/// "disappear", "fade" or "block"; throws std::invalid_argument "Invalid animation '…'" otherwise.
 		static AnimationType animationFromString(const std::string &word);

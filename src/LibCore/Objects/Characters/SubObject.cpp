@@ -14,7 +14,9 @@ namespace Emberlattice
 
 	bool SubObject::hits(const IObject &other) const
 	{
-		if (auto chr = dynamic_cast<const Character *>(&other))
+		if (!this->showsHitBoxes())
+			return false;
+		if (auto chr = Character::characterOf(other))
 			for (auto limit : chr->getLimit())
 				if (limit > 99)
 					return false;
@@ -31,19 +33,17 @@ namespace Emberlattice
 		return 100;
 	}
 
-	bool SubObject::getOwner() const
+	unsigned SubObject::getKinds() const
 	{
-		return this->_owner;
+		return this->Object::getKinds() | KIND_SUBOBJECT;
 	}
 
-	unsigned SubObject::getId() const
+	void SubObject::prepareReuse()
 	{
-		return this->_id;
-	}
-
-	Character *SubObject::getOwnerObj() const
-	{
-		return this->_ownerObj;
+		this->fdCacheValid = false;
+		this->showBoxes = false;
+		this->_fdCacheAction = 0;
+		this->_sprite.setColor(sf::Color::White);
 	}
 
 	void SubObject::_applyNewAnimFlags()

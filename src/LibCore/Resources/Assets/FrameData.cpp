@@ -20,11 +20,7 @@ namespace Emberlattice
 			return *this;
 		if (this->_slave) {
 			this->_copyFields(other);
-			// A slave may be assigned from a view of its own restored box: that box stays.
-			if (this->_restoredBox != other.collisionBox) {
-				delete this->_restoredBox;
-				this->_restoredBox = nullptr;
-			}
+			// The box a restore gave it stays its own, for the next restore to fill.
 			this->collisionBox = other.collisionBox;
 			return *this;
 		}
@@ -107,6 +103,14 @@ namespace Emberlattice
 		static const PaletteKey none;
 
 		return this->_paletteKey ? *this->_paletteKey : none;
+	}
+
+	unsigned FrameData::_lookUpTexture(Vector2u *size) const
+	{
+		// The folder itself is no image: loading it would only log its failure, on every restore too.
+		if (this->texturePath.empty())
+			return 0;
+		return game->textureMgr.load(this->_folder + "/" + this->texturePath, this->_readyPalette(), size);
 	}
 
 	// Handle 0 holds nothing: a record without resources never needs the context.

@@ -89,11 +89,15 @@ namespace Emberlattice
 		/// so that a state restore looks its sprite up without formatting the palette again.
 		std::shared_ptr<const PaletteKey> _paletteKey;
 		std::string _folder;
-		// The box a state restore gave this slave; it is freed by the slave, unlike a borrowed one.
+		// The box a state restore gave this slave, kept for the next restore while the slave borrows
+		// others; it is freed by the slave, unlike a borrowed one.
 		Box *_restoredBox = nullptr;
 
 		void _copyFields(const FrameData &other);
 		const PaletteKey &_readyPalette() const;
+		/// The texture of the sprite path in the record's folder and palette, with a reference taken;
+		/// 0 without one, and for an empty path, which names no texture and opens no file.
+		unsigned _lookUpTexture(Vector2u *size) const;
 		void _takeReferences() const;
 		void _releaseReferences() const;
 		unsigned _loadSound(const std::string &path, bool isPath) const;
@@ -193,8 +197,12 @@ namespace Emberlattice
 		/// Reads and parses a frame data file into its action map.
 		static ActionMap loadFile(const std::string &path, const std::string &folder, const Palette &palette);
 
-		/// Size of this record's state block: 724 + 16 per box.
-		unsigned getBufferSize() const;
+		/// Size of this record's state block: 724 + 16 per box. Inline: every image asks each of its
+		/// frames several times.
+		unsigned getBufferSize() const
+		{
+			return static_cast<unsigned>(sizeof(Data) + sizeof(Box) * (this->hurtBoxes.size() + this->hitBoxes.size()));
+		}
 		/// Writes the state block; data holds at least getBufferSize() bytes.
 		void copyToBuffer(void *data) const;
 		/// Reads a state block written by copyToBuffer.

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include "LibCore/Resources/Assets/FrameData.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/StateImage/Block.hpp"
@@ -119,85 +121,96 @@ namespace Emberlattice
 		}
 	}
 
-	unsigned FrameData::getBufferSize() const
-	{
-		return sizeof(Data) + boxSize * (this->hurtBoxes.size() + this->hitBoxes.size());
-	}
-
 	void FrameData::copyToBuffer(void *data) const
 	{
-		AlignedData block;
-		auto dat = &block.fields;
+		auto bytes = static_cast<char *>(data);
+		size_t pathLength = std::min(this->texturePath.size(), sizeof(Data::texturePath));
+		size_t pathRest = sizeof(Data::texturePath) - pathLength;
+
+		// The compiler turns copies whose lengths it knows to be below 512 into string instructions,
+		// slower at these lengths than the library's copies: it is not told.
+		asm("" : "+r"(pathLength), "+r"(pathRest));
 
 		if constexpr (Logger::writes(Logger::Level::Verbose))
 			game->logger.verbose("Saving FrameData (Data size: " + std::to_string(this->getBufferSize()) + ") @" + std::to_string(reinterpret_cast<uintptr_t>(data)));
-		StateImage::setFixedText(dat->texturePath, this->texturePath);
-		dat->blockStun = this->blockStun;
-		dat->hitStun = this->hitStun;
-		dat->untech = this->untech;
-		dat->guardDmg = this->guardDmg;
-		dat->duration = this->duration;
-		dat->specialMarker = this->specialMarker;
-		dat->neutralLimit = this->neutralLimit;
-		dat->voidLimit = this->voidLimit;
-		dat->spiritLimit = this->spiritLimit;
-		dat->matterLimit = this->matterLimit;
-		dat->manaGain = this->manaGain;
-		dat->manaCost = this->manaCost;
-		dat->hitPlayerHitStop = this->hitPlayerHitStop;
-		dat->hitOpponentHitStop = this->hitOpponentHitStop;
-		dat->blockPlayerHitStop = this->blockPlayerHitStop;
-		dat->blockOpponentHitStop = this->blockOpponentHitStop;
-		dat->damage = this->damage;
-		dat->chipDamage = this->chipDamage;
-		dat->priority = this->priority.value_or(0);
-		dat->hurtBoxesCount = this->hurtBoxes.size();
-		dat->hitBoxesCount = this->hitBoxes.size();
-		dat->dFlag = this->dFlag.flags;
-		dat->oFlag = this->oFlag.flags;
-		dat->pushBack = this->pushBack;
-		dat->pushBlock = this->pushBlock;
-		dat->subObjectSpawn = this->subObjectSpawn;
-		dat->prorate = this->prorate;
-		dat->minProrate = this->minProrate;
-		dat->rotation = this->rotation;
-		dat->size = this->size;
-		dat->offset = this->offset;
-		dat->speed = this->speed;
-		dat->hitSpeed = this->hitSpeed;
-		dat->counterHitSpeed = this->counterHitSpeed;
-		dat->gravity = this->gravity.value_or(Vector2f{});
-		dat->snap = this->snap.value_or(Vector2f{});
-		dat->textureBounds = this->textureBounds;
-		if (this->collisionBox)
-			dat->collisionBox = *this->collisionBox;
-		dat->hasCollisionBox = this->collisionBox != nullptr;
-		dat->hasPriority = this->priority.has_value();
-		dat->hasGravity = this->gravity.has_value();
-		dat->hasSnap = this->snap.has_value();
-		block.writeTo(data);
+		// Written in place field by field: these blocks are most of every image saved, and a staged copy
+		// costs a fill and a copy of the whole block. Every byte is set, the path's tail to zero.
+		std::memcpy(bytes, this->texturePath.data(), pathLength);
+		std::memset(bytes + pathLength, 0, pathRest);
+		STATE_IMAGE_WRITE_FIELD(Data, data, blockStun, this->blockStun);
+		STATE_IMAGE_WRITE_FIELD(Data, data, hitStun, this->hitStun);
+		STATE_IMAGE_WRITE_FIELD(Data, data, untech, this->untech);
+		STATE_IMAGE_WRITE_FIELD(Data, data, guardDmg, this->guardDmg);
+		STATE_IMAGE_WRITE_FIELD(Data, data, duration, this->duration);
+		STATE_IMAGE_WRITE_FIELD(Data, data, specialMarker, this->specialMarker);
+		STATE_IMAGE_WRITE_FIELD(Data, data, neutralLimit, this->neutralLimit);
+		STATE_IMAGE_WRITE_FIELD(Data, data, voidLimit, this->voidLimit);
+		STATE_IMAGE_WRITE_FIELD(Data, data, spiritLimit, this->spiritLimit);
+		STATE_IMAGE_WRITE_FIELD(Data, data, matterLimit, this->matterLimit);
+		STATE_IMAGE_WRITE_FIELD(Data, data, manaGain, this->manaGain);
+		STATE_IMAGE_WRITE_FIELD(Data, data, manaCost, this->manaCost);
+		STATE_IMAGE_WRITE_FIELD(Data, data, hitPlayerHitStop, this->hitPlayerHitStop);
+		STATE_IMAGE_WRITE_FIELD(Data, data, hitOpponentHitStop, this->hitOpponentHitStop);
+		STATE_IMAGE_WRITE_FIELD(Data, data, blockPlayerHitStop, this->blockPlayerHitStop);
+		STATE_IMAGE_WRITE_FIELD(Data, data, blockOpponentHitStop, this->blockOpponentHitStop);
+		STATE_IMAGE_WRITE_FIELD(Data, data, damage, this->damage);
+		STATE_IMAGE_WRITE_FIELD(Data, data, chipDamage, this->chipDamage);
+		STATE_IMAGE_WRITE_FIELD(Data, data, priority, this->priority.value_or(0));
+		STATE_IMAGE_WRITE_FIELD(Data, data, hurtBoxesCount, static_cast<uint32_t>(this->hurtBoxes.size()));
+		STATE_IMAGE_WRITE_FIELD(Data, data, hitBoxesCount, static_cast<uint32_t>(this->hitBoxes.size()));
+		STATE_IMAGE_WRITE_FIELD(Data, data, dFlag, this->dFlag.flags);
+		STATE_IMAGE_WRITE_FIELD(Data, data, oFlag, this->oFlag.flags);
+		STATE_IMAGE_WRITE_FIELD(Data, data, pushBack, this->pushBack);
+		STATE_IMAGE_WRITE_FIELD(Data, data, pushBlock, this->pushBlock);
+		STATE_IMAGE_WRITE_FIELD(Data, data, subObjectSpawn, this->subObjectSpawn);
+		STATE_IMAGE_WRITE_FIELD(Data, data, prorate, this->prorate);
+		STATE_IMAGE_WRITE_FIELD(Data, data, minProrate, this->minProrate);
+		STATE_IMAGE_WRITE_FIELD(Data, data, rotation, this->rotation);
+		STATE_IMAGE_WRITE_FIELD(Data, data, size, this->size);
+		STATE_IMAGE_WRITE_FIELD(Data, data, offset, this->offset);
+		STATE_IMAGE_WRITE_FIELD(Data, data, speed, this->speed);
+		STATE_IMAGE_WRITE_FIELD(Data, data, hitSpeed, this->hitSpeed);
+		STATE_IMAGE_WRITE_FIELD(Data, data, counterHitSpeed, this->counterHitSpeed);
+		STATE_IMAGE_WRITE_FIELD(Data, data, gravity, this->gravity.value_or(Vector2f{}));
+		STATE_IMAGE_WRITE_FIELD(Data, data, snap, this->snap.value_or(Vector2f{}));
+		STATE_IMAGE_WRITE_FIELD(Data, data, textureBounds, this->textureBounds);
+		STATE_IMAGE_WRITE_FIELD(Data, data, collisionBox, this->collisionBox ? *this->collisionBox : Box{});
+		STATE_IMAGE_WRITE_FIELD(Data, data, hasCollisionBox, this->collisionBox != nullptr);
+		STATE_IMAGE_WRITE_FIELD(Data, data, hasPriority, this->priority.has_value());
+		STATE_IMAGE_WRITE_FIELD(Data, data, hasGravity, this->gravity.has_value());
+		STATE_IMAGE_WRITE_FIELD(Data, data, hasSnap, this->snap.has_value());
 
 		size_t offset = sizeof(Data);
 
-		offset += StateImage::writeArray(data, offset, this->hurtBoxes.data(), this->hurtBoxes.size());
-		StateImage::writeArray(data, offset, this->hitBoxes.data(), this->hitBoxes.size());
+		// A frame has a few boxes: one store each beats a library copy.
+		for (auto *boxes : {&this->hurtBoxes, &this->hitBoxes})
+			for (auto &box : *boxes) {
+				StateImage::write(data, offset, box);
+				offset += boxSize;
+			}
 	}
 
 	void FrameData::restoreFromBuffer(void *data)
 	{
 		AlignedData block{data};
 		auto dat = &block.fields;
+		size_t pathLength = strnlen(dat->texturePath, sizeof(dat->texturePath));
 
-		this->texturePath = StateImage::fixedText(dat->texturePath);
+		// The handle held for the path is the one its lookup gives (a record's handle, folder and palette
+		// come together), so only a new path, or one without a handle, is looked up again; and an empty
+		// path names no texture and opens no file.
+		if (this->texturePath.compare(0, std::string::npos, dat->texturePath, pathLength) != 0 || !this->textureHandle) {
+			this->texturePath.assign(dat->texturePath, pathLength);
 
-		auto handle = game->textureMgr.load(this->_folder + "/" + this->texturePath, this->_readyPalette(), nullptr);
+			auto handle = this->_lookUpTexture(nullptr);
 
-		// A slave only looks the handle up; a master keeps the reference and drops its old one.
-		if (this->_slave)
-			game->textureMgr.remove(handle);
-		else
-			game->textureMgr.remove(this->textureHandle);
-		this->textureHandle = handle;
+			// A slave only looks the handle up; a master keeps the reference and drops its old one.
+			if (this->_slave)
+				game->textureMgr.remove(handle);
+			else
+				game->textureMgr.remove(this->textureHandle);
+			this->textureHandle = handle;
+		}
 		this->blockStun = dat->blockStun;
 		this->hitStun = dat->hitStun;
 		this->untech = dat->untech;
@@ -231,14 +244,18 @@ namespace Emberlattice
 		this->counterHitSpeed = dat->counterHitSpeed;
 		this->textureBounds = dat->textureBounds;
 
-		Box *box = dat->hasCollisionBox ? new Box(dat->collisionBox) : nullptr;
-
-		if (this->_slave) {
-			delete this->_restoredBox;
-			this->_restoredBox = box;
-		} else
+		if (!this->_slave) {
 			delete this->collisionBox;
-		this->collisionBox = box;
+			this->collisionBox = dat->hasCollisionBox ? new Box(dat->collisionBox) : nullptr;
+		} else if (dat->hasCollisionBox) {
+			// A slave keeps the box a restore gave it from one restore to the next.
+			if (this->_restoredBox)
+				*this->_restoredBox = dat->collisionBox;
+			else
+				this->_restoredBox = new Box(dat->collisionBox);
+			this->collisionBox = this->_restoredBox;
+		} else
+			this->collisionBox = nullptr;
 		this->gravity.reset();
 		this->snap.reset();
 		this->priority.reset();

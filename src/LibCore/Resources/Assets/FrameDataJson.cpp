@@ -202,7 +202,7 @@ namespace Emberlattice
 
 		// Lists of different lengths go through the load that reports them.
 		if (palette.first.size() == palette.second.size())
-			this->textureHandle = game->textureMgr.load(folder + "/" + this->texturePath, this->_readyPalette(), &textureSize);
+			this->textureHandle = this->_lookUpTexture(&textureSize);
 		else
 			this->textureHandle = game->textureMgr.load(folder + "/" + this->texturePath, palette, &textureSize);
 		this->soundHandle = this->_loadSound(this->soundPath, this->soundPath[0] == 'a');

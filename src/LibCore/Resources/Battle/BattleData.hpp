@@ -8,6 +8,7 @@
 #include <string>
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/Object.hpp"
+#include "LibCore/Objects/Characters/SubObject.hpp"
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/StateImage/Block.hpp"
 
@@ -74,6 +75,18 @@ namespace Emberlattice
 		constexpr size_t headerSize(unsigned classId)
 		{
 			return classId == CLASS_SUBOBJECT ? SUBOBJECT_HEADER_SIZE : HEADER_SIZE;
+		}
+
+		/// Whether a live object is what the owner's spawn of the entry makes: a sub-object of that owner
+		/// and entry (its class follows from them).
+		inline bool madeBy(const IObject &object, const Character &owner, uint32_t subObjectId)
+		{
+			if (!(object.getKinds() & IObject::KIND_SUBOBJECT))
+				return false;
+
+			auto &subObject = static_cast<const SubObject &>(object);
+
+			return subObject.getOwnerObj() == &owner && subObject.getId() == subObjectId;
 		}
 
 		/// A new object of the record's class: a scratch Object or Character, or for class 2 what

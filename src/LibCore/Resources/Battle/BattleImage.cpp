@@ -57,7 +57,9 @@ namespace Emberlattice
 			StateImage::write<uint32_t>(image, pos + BattleRecord::OBJECT_ID, object.first);
 			StateImage::write<uint8_t>(image, pos + BattleRecord::CLASS, static_cast<uint8_t>(classId));
 			if (classId == BattleRecord::CLASS_SUBOBJECT) {
-				DEBUG_ASSERT(dynamic_cast<SubObject *>(&*object.second));
+				// Told by the kinds first: the cast would cost every save a walk of each object's classes.
+				if (!(object.second->getKinds() & IObject::KIND_SUBOBJECT))
+					DEBUG_ASSERT(dynamic_cast<SubObject *>(&*object.second));
 
 				auto &subObject = static_cast<const SubObject &>(*object.second);
 
@@ -103,26 +105,55 @@ namespace Emberlattice
 		this->_rightCharacter->restoreFromBuffer(image + pos);
 		pos += this->_rightCharacter->getBufferSize();
 
-		// Objects are made again, never reused: whatever a live one holds outside its image goes with it.
-		this->_objects.clear();
-		this->_objects.reserve(dat.nbObjects);
 		if (this->_platforms.size() > this->_nbPlatform)
 			this->_platforms.erase(this->_platforms.begin() + this->_nbPlatform, this->_platforms.end());
-		for (uint32_t i = 0; i < dat.nbObjects; i++) {
-			auto objectId = StateImage::read<uint32_t>(image, pos + BattleRecord::OBJECT_ID);
-			auto classId = StateImage::read<uint8_t>(image, pos + BattleRecord::CLASS);
-			auto object = BattleRecord::makeObject(classId, [&] {
-				auto owner = StateImage::read<uint8_t>(image, pos + BattleRecord::OWNER);
-				auto subObjectId = StateImage::read<uint32_t>(image, pos + BattleRecord::SUBOBJECT_ID);
-				auto &chr = owner == 0 ? *this->_leftCharacter : *this->_rightCharacter;
 
-				return chr._spawnSubObject(*this, subObjectId, false).second;
-			});
+		// A live sub-object registered under the record's id by the same owner from the same entry is
+		// restored in place of a new one, once made what that spawn makes outside the image; the others
+		// are made again. Both lists run in registration order, so one walk pairs them.
+		{
+			// When the block ends, also through a record that stops the restore, the objects read so
+			// far are the list and the old ones not reused go.
+			struct Gathered {
+				BattleManager &battle;
 
-			pos += BattleRecord::headerSize(classId);
-			object->restoreFromBuffer(image + pos);
-			pos += object->getBufferSize();
-			this->_objects.emplace_back(objectId, std::move(object));
+				~Gathered()
+				{
+					this->battle._objects.swap(this->battle._restoredObjects);
+					this->battle._restoredObjects.clear();
+				}
+			} gathered{*this};
+			size_t live = 0;
+
+			this->_restoredObjects.reserve(dat.nbObjects);
+			for (uint32_t i = 0; i < dat.nbObjects; i++) {
+				auto objectId = StateImage::read<uint32_t>(image, pos + BattleRecord::OBJECT_ID);
+				auto classId = StateImage::read<uint8_t>(image, pos + BattleRecord::CLASS);
+
+				while (live < this->_objects.size() && this->_objects[live].first < objectId)
+					live++;
+
+				auto object = BattleRecord::makeObject(classId, [&]() -> std::shared_ptr<IObject> {
+					auto owner = StateImage::read<uint8_t>(image, pos + BattleRecord::OWNER);
+					auto subObjectId = StateImage::read<uint32_t>(image, pos + BattleRecord::SUBOBJECT_ID);
+					auto &chr = owner == 0 ? *this->_leftCharacter : *this->_rightCharacter;
+
+					if (live < this->_objects.size() && this->_objects[live].first == objectId) {
+						auto &kept = this->_objects[live].second;
+
+						if (kept && BattleRecord::madeBy(*kept, chr, subObjectId)) {
+							static_cast<SubObject &>(*kept).prepareReuse();
+							return std::move(kept);
+						}
+					}
+					return chr._spawnSubObject(*this, subObjectId, false).second;
+				});
+
+				pos += BattleRecord::headerSize(classId);
+				object->restoreFromBuffer(image + pos);
+				pos += object->getBufferSize();
+				this->_restoredObjects.emplace_back(objectId, std::move(object));
+			}
 		}
 		for (size_t i = 0; i < this->_nbPlatform; i++) {
 			this->_platforms[i]->restoreFromBuffer(image + pos);

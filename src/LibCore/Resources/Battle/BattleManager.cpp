@@ -4,6 +4,7 @@
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Assert.hpp"
 #include "LibCore/Objects/Character.hpp"
+#include "LibCore/Objects/Characters/SubObject.hpp"
 #include "LibCore/Objects/IObject.hpp"
 #include "LibCore/Objects/Platform.hpp"
 #include "LibCore/Resources/Game.hpp"
@@ -84,6 +85,13 @@ namespace Emberlattice
 		{
 			if (attacker.hits(victim))
 				hits.emplace_back(&attacker, &victim, attacker.getCurrentFrameData());
+		}
+
+		/// Whether the object may hit anything now: a sub-object hits nothing while its frame shows no
+		/// hit box, so it is not asked against every object.
+		bool mayHit(const IObject &object)
+		{
+			return !(object.getKinds() & IObject::KIND_SUBOBJECT) || static_cast<const SubObject &>(object).showsHitBoxes();
 		}
 	}
 
@@ -313,13 +321,18 @@ namespace Emberlattice
 				}
 			}
 			for (auto &[id, object] : this->_objects) {
+				bool attacks = mayHit(*object);
+
 				collect(hits, *lchr, *object);
-				collect(hits, *object, *lchr);
+				if (attacks)
+					collect(hits, *object, *lchr);
 				collect(hits, *rchr, *object);
-				collect(hits, *object, *rchr);
-				for (auto &[otherId, other] : this->_objects)
-					if (other != object)
-						collect(hits, *object, *other);
+				if (attacks)
+					collect(hits, *object, *rchr);
+				if (attacks)
+					for (auto &[otherId, other] : this->_objects)
+						if (other != object)
+							collect(hits, *object, *other);
 			}
 			// Decorations are outside the state image and may draw on the menu generator: a hit from
 			// or on one could never be rolled back or replayed, so they take no part in hits.

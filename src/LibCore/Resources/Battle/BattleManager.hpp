@@ -208,6 +208,8 @@ namespace Emberlattice
 		std::vector<std::shared_ptr<Platform>> _platforms;
 		/// The registered objects with their ids, in registration order.
 		std::vector<std::pair<uint32_t, std::shared_ptr<IObject>>> _objects;
+		/// Where a restore gathers the objects of the image; empty between restores, its room kept.
+		std::vector<std::pair<uint32_t, std::shared_ptr<IObject>>> _restoredObjects;
 		/// Rounds finished so far.
 		uint32_t currentRound = 0;
 		/// The last id handed out; ids are never reused.

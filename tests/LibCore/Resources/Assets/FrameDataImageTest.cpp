@@ -250,6 +250,40 @@ TEST_F(FrameDataTest, RestoreClearsAbsentFields)
 	EXPECT_EQ(master.collisionBox->pos.x, 1);
 }
 
+TEST_F(FrameDataTest, AnEmptySpritePathNamesNoTextureAndAsksForNoFile)
+{
+	// The folder, were it asked for, would give this image.
+	game->textureMgr.addOverride(this->folder + "/", this->folder + "/sprite.png");
+
+	FrameData::Palette toBlue{{Emberlattice::Color(255, 0, 0)}, {Emberlattice::Color(0, 0, 255)}};
+	auto blank = this->frame(R"({"sprite": ""})");
+	FrameData paletted(nlohmann::json::parse(R"({"sprite": ""})"), this->folder, toBlue);
+
+	for (auto *read : {&blank, &paletted}) {
+		EXPECT_EQ(read->textureHandle, 0U);
+		EXPECT_EQ(read->textureBounds.size, Vector2u(0, 0));
+		EXPECT_EQ(read->size, Vector2u(0, 0));
+	}
+
+	// A cache that showed a sprite takes an empty path from an image, and no texture with it.
+	auto drawn = this->frame(sprite());
+	auto saved = image(blank);
+	FrameData cache;
+
+	cache.setSlave(true);
+	cache = drawn;
+	ASSERT_NE(cache.textureHandle, 0U);
+	cache.restoreFromBuffer(saved.data());
+	EXPECT_EQ(cache.texturePath, "");
+	EXPECT_EQ(cache.textureHandle, 0U);
+	// Again from a cache without a handle, which looks a path up.
+	cache.restoreFromBuffer(saved.data());
+	EXPECT_EQ(cache.textureHandle, 0U);
+	EXPECT_EQ(textureRefs(drawn.textureHandle), 1U);
+	forget(drawn);
+	game->textureMgr.removeOverride(this->folder + "/");
+}
+
 TEST_F(FrameDataTest, PathFieldHoldsAtMost512Characters)
 {
 	for (size_t length : {511, 512, 600}) {

@@ -215,8 +215,31 @@ TEST_F(BattleImage, RestoreBringsBackTheWholeMatchAndTheGeneratorsDraws)
 	EXPECT_EQ(this->battle->_objects[1].first, 2U);
 }
 
-TEST_F(BattleImage, RestoreMakesNewSubObjectsLinkedToTheirOwnersAndKeepsTextureCounts)
+TEST_F(BattleImage, RestoreKeepsTheLiveSubObjectsOfItsRecordsAndMakesTheOthersLinkedAlike)
 {
+	// What lives before the restore: a record finds a live object only under its own id, of its own
+	// owner and entry.
+	const struct {
+		const char *name;
+		void (*before)(TestUtils::ImageBattle &);
+		/// Whether each object living before the restore is kept by it.
+		std::vector<bool> kept;
+	} cases[] = {
+		{"the same objects", [](TestUtils::ImageBattle &) {}, {true, true}},
+		{"none", [](TestUtils::ImageBattle &battle) { battle._objects.clear(); }, {}},
+		{"each under the other's id", [](TestUtils::ImageBattle &battle) { std::swap(battle._objects[0].second, battle._objects[1].second); }, {false, false}},
+		{"another entry of the owner under the id", [](TestUtils::ImageBattle &battle) {
+			auto &left = battle.left();
+
+			left._projectileData[LEFT_ENTRY + 1] = left._projectileData.at(LEFT_ENTRY);
+			battle._objects[0].second = left._spawnSubObject(battle, LEFT_ENTRY + 1, false).second;
+		}, {false, true}},
+		{"under other ids", [](TestUtils::ImageBattle &battle) {
+			for (auto &record : battle._objects)
+				record.first += 10;
+		}, {false, false}},
+	};
+
 	this->spawnBoth();
 
 	auto handle = this->battle->left()._subObjectsData.at(7)[0][0].textureHandle;
@@ -224,31 +247,41 @@ TEST_F(BattleImage, RestoreMakesNewSubObjectsLinkedToTheirOwnersAndKeepsTextureC
 	ASSERT_NE(handle, 0U);
 
 	auto refs = TextureManagerProbe::refs(game->textureMgr, handle);
-	std::vector<std::weak_ptr<IObject>> old;
-
-	for (auto &record : this->battle->_objects)
-		old.emplace_back(record.second);
-
 	auto saved = this->battle->image();
 
-	this->battle->restoreFromBuffer(saved.data());
+	for (auto &c : cases) {
+		SCOPED_TRACE(c.name);
 
-	ASSERT_EQ(this->battle->_objects.size(), 2U);
-	for (size_t i = 0; i < old.size(); i++) {
-		SCOPED_TRACE(i);
-		EXPECT_TRUE(old[i].expired());
-		EXPECT_NE(this->battle->_objects[i].second, nullptr);
+		std::vector<std::weak_ptr<IObject>> old;
+
+		c.before(*this->battle);
+		for (auto &record : this->battle->_objects)
+			old.emplace_back(record.second);
+		this->battle->restoreFromBuffer(saved.data());
+
+		EXPECT_EQ(this->battle->image(), saved);
+		ASSERT_EQ(this->battle->_objects.size(), 2U);
+		ASSERT_EQ(old.size(), c.kept.size());
+		for (size_t i = 0; i < old.size(); i++) {
+			SCOPED_TRACE(i);
+			ASSERT_NE(this->battle->_objects[i].second, nullptr);
+			if (c.kept[i])
+				EXPECT_EQ(old[i].lock(), this->battle->_objects[i].second);
+			else
+				EXPECT_TRUE(old[i].expired());
+		}
+
+		auto &leftObject = dynamic_cast<SubObject &>(*this->battle->_objects[0].second);
+		auto &rightObject = dynamic_cast<SubObject &>(*this->battle->_objects[1].second);
+
+		EXPECT_EQ(leftObject.getOwnerObj(), &this->battle->left());
+		EXPECT_EQ(rightObject.getOwnerObj(), &this->battle->right());
+		EXPECT_EQ(leftObject.getId(), LEFT_ENTRY);
+		EXPECT_EQ(rightObject.getId(), RIGHT_ENTRY);
+		EXPECT_EQ(this->battle->left()._subobjects[0].second, this->battle->_objects[0].second);
+		EXPECT_EQ(this->battle->right()._subobjects[0].second, this->battle->_objects[1].second);
+		EXPECT_EQ(TextureManagerProbe::refs(game->textureMgr, handle), refs);
 	}
-
-	auto &leftObject = dynamic_cast<SubObject &>(*this->battle->_objects[0].second);
-	auto &rightObject = dynamic_cast<SubObject &>(*this->battle->_objects[1].second);
-
-	EXPECT_EQ(leftObject.getOwnerObj(), &this->battle->left());
-	EXPECT_EQ(rightObject.getOwnerObj(), &this->battle->right());
-	EXPECT_EQ(this->battle->left()._subobjects[0].second, this->battle->_objects[0].second);
-	EXPECT_EQ(this->battle->right()._subobjects[0].second, this->battle->_objects[1].second);
-	EXPECT_EQ(TextureManagerProbe::refs(game->textureMgr, handle), refs);
-	EXPECT_EQ(this->battle->image(), saved);
 }
 
 TEST_F(BattleImage, AnyOwnerByteButZeroSpawnsThroughTheRightFighter)

@@ -97,14 +97,14 @@ namespace Emberlattice
 		}
 	}
 
-	Butterfly::Butterfly(Character *owner, Character *opponent, bool ownerSide, Butterfly *twin, const std::vector<std::vector<FrameData>> &blocks, unsigned id) :
+	Butterfly::Butterfly(Character *owner, Character *opponent, bool ownerSide, Butterfly *twin, const MoveTable &moves, unsigned id) :
 		SubObject(id, ownerSide, owner),
 		_master(owner),
 		_opponent(opponent),
 		_twin(twin)
 	{
 		this->_team = ownerSide;
-		this->_moves[0] = blocks;
+		this->_moves = moves;
 		this->_position = owner->_position + Vector2f{0, ORBIT_HEIGHT};
 	}
 
@@ -409,13 +409,13 @@ namespace Emberlattice
 
 	bool Butterfly::isDisabled(const IObject &other) const
 	{
-		return this->_master->_hasHit && !dynamic_cast<const Shadow *>(&other);
+		return this->_master->_hasHit && !Shadow::shadowOf(other);
 	}
 
 	bool Butterfly::hits(const IObject &other) const
 	{
 		// Most of her butterflies show no hit box: they hit nothing.
-		if (!OwnShadowHits::showsHitBoxes(*this))
+		if (!this->showsHitBoxes())
 			return false;
 
 		// hits is const, but the own-shadow rule tests as if this butterfly had not hit yet.
@@ -440,6 +440,28 @@ namespace Emberlattice
 		this->Object::_onMoveEnd(lastData);
 	}
 
+	void Butterfly::prepareReuse()
+	{
+		this->SubObject::prepareReuse();
+		// The values the members are declared with.
+		this->_counter = 0;
+		this->_target = {0, 0};
+		this->_base = {0, 0};
+		this->_attackPos = {0, 0};
+		this->_attackPosStep = {0, 0};
+		this->_attackId = 0;
+		this->_attackFadeCtr = 0;
+		this->_attackAppearCtr = 0;
+		this->_attackAttackCtr = 0;
+		this->_attackTravelCtr = 0;
+		this->_defenseCtr = 0;
+		this->_ctr = 1;
+		this->_maxAlpha = 0;
+		this->_attackFadeTime = 0;
+		this->_blend = 1;
+		this->_hidden = false;
+	}
+
 	void Butterfly::setTwin(Butterfly *twin)
 	{
 		this->_twin = twin;
@@ -461,24 +483,23 @@ namespace Emberlattice
 		if (this->_twin)
 			return;
 
-		StateImage::Aligned<Data> image;
-		auto &dat = image.fields;
+		// In place, field by field: half of a busy image is butterflies.
+		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
 
-		dat.counter = this->_counter;
-		dat.target = this->_target;
-		dat.base = this->_base;
-		dat.attackPos = this->_attackPos;
-		dat.attackPosStep = this->_attackPosStep;
-		dat.attackId = this->_attackId;
-		dat.attackFadeCtr = this->_attackFadeCtr;
-		dat.attackAppearCtr = this->_attackAppearCtr;
-		dat.attackAttackCtr = this->_attackAttackCtr;
-		dat.attackTravelCtr = this->_attackTravelCtr;
-		dat.defenseCtr = this->_defenseCtr;
-		dat.ctr = this->_ctr;
-		dat.maxAlpha = this->_maxAlpha;
-		dat.attackFadeTime = this->_attackFadeTime;
-		image.writeTo(data, this->Object::getBufferSize());
+		STATE_IMAGE_WRITE_FIELD(Data, block, counter, this->_counter);
+		STATE_IMAGE_WRITE_FIELD(Data, block, target, this->_target);
+		STATE_IMAGE_WRITE_FIELD(Data, block, base, this->_base);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackPos, this->_attackPos);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackPosStep, this->_attackPosStep);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackId, this->_attackId);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackFadeCtr, this->_attackFadeCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackAppearCtr, this->_attackAppearCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackAttackCtr, this->_attackAttackCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackTravelCtr, this->_attackTravelCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, defenseCtr, this->_defenseCtr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, ctr, this->_ctr);
+		STATE_IMAGE_WRITE_FIELD(Data, block, maxAlpha, this->_maxAlpha);
+		STATE_IMAGE_WRITE_FIELD(Data, block, attackFadeTime, this->_attackFadeTime);
 	}
 
 	void Butterfly::restoreFromBuffer(void *data)

@@ -80,9 +80,9 @@ namespace Emberlattice
 		bool _hidden = false;
 
 	public:
-		/// Plays blocks as its move 0 from its first frame, on team ownerSide, starting 160 units above
+		/// Plays the moves' action 0 from its first frame, on team ownerSide, starting 160 units above
 		/// the owner's feet. twin is null for a happy butterfly.
-		Butterfly(Character *owner, Character *opponent, bool ownerSide, Butterfly *twin, const std::vector<std::vector<FrameData>> &blocks, unsigned id);
+		Butterfly(Character *owner, Character *opponent, bool ownerSide, Butterfly *twin, const MoveTable &moves, unsigned id);
 		~Butterfly() override = default;
 
 		void _computeFrameDataCache() override;
@@ -113,6 +113,9 @@ namespace Emberlattice
 		/// One tick of the attack sequence.
 		void _updateCurrentAttack();
 
+		/// SubObject's, then every field as made: a twin's image holds none of them, and the blend and
+		/// the hiding are in no image.
+		void prepareReuse() override;
 		/// Re-links a twin to its partner after a restore.
 		void setTwin(Butterfly *twin);
 		Butterfly *getTwin() const;

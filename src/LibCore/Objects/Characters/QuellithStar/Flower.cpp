@@ -2,7 +2,6 @@
 #include "LibCore/Assert.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/Flower.hpp"
-#include "LibCore/Objects/Characters/QuellithStar/OwnShadowHits.hpp"
 
 namespace Emberlattice
 {
@@ -18,7 +17,7 @@ namespace Emberlattice
 		}
 	}
 
-	Flower::Flower(Character *owner, const std::vector<std::vector<FrameData>> &blocks, bool direction, Vector2f position, bool ownerSide, unsigned id) :
+	Flower::Flower(Character *owner, const MoveTable &moves, bool direction, Vector2f position, bool ownerSide, unsigned id) :
 		SubObject(id, ownerSide, owner),
 		_master(owner)
 	{
@@ -26,12 +25,7 @@ namespace Emberlattice
 		this->_direction = direction;
 		this->_dir = direction ? 1 : -1;
 		this->_team = ownerSide;
-		this->_moves[0] = blocks;
-	}
-
-	bool Flower::hits(const IObject &other) const
-	{
-		return OwnShadowHits::showsHitBoxes(*this) && this->SubObject::hits(other);
+		this->_moves = moves;
 	}
 
 	void Flower::update()

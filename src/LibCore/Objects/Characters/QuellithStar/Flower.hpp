@@ -17,12 +17,10 @@ namespace Emberlattice
 		Character *_master;
 
 	public:
-		Flower(Character *owner, const std::vector<std::vector<FrameData>> &blocks, bool direction, Vector2f position, bool ownerSide, unsigned id);
+		Flower(Character *owner, const MoveTable &moves, bool direction, Vector2f position, bool ownerSide, unsigned id);
 		~Flower() override = default;
 
 		void update() override;
-		/// SubObject's rules; a frame without hit boxes answers false first.
-		bool hits(const IObject &other) const override;
 
 	protected:
 		void _onMoveEnd(const FrameData &lastData) override;

@@ -7,14 +7,14 @@ namespace Emberlattice
 		constexpr unsigned COUNTER_INVINCIBILITY = 60;
 	}
 
-	MatterShadow::MatterShadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint) :
-		Shadow(blocks, hp, direction, position, owner, ownerObj, id, tint ? sf::Color(187, 94, 0, 255) : sf::Color::White, 7)
+	MatterShadow::MatterShadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint) :
+		Shadow(moves, hp, direction, position, owner, ownerObj, id, tint ? sf::Color(187, 94, 0, 255) : sf::Color::White, 7)
 	{
 	}
 
-	Shadow *MatterShadow::create(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint)
+	Shadow *MatterShadow::create(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint)
 	{
-		return new MatterShadow(blocks, hp, direction, position, owner, ownerObj, id, tint);
+		return new MatterShadow(moves, hp, direction, position, owner, ownerObj, id, tint);
 	}
 
 	void MatterShadow::getHit(IObject &other, const FrameData *data)

@@ -9,10 +9,10 @@ namespace Emberlattice
 	class MatterShadow : public Shadow {
 	public:
 		/// Orange when tinted, white otherwise; activates with block 7.
-		MatterShadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
+		MatterShadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
 
 		/// A ShadowCreate.
-		static Shadow *create(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
+		static Shadow *create(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
 
 		void getHit(IObject &other, const FrameData *data) override;
 	};

@@ -9,14 +9,14 @@ namespace Emberlattice
 		constexpr int IDLE_GROWTH = 20;
 	}
 
-	NeutralShadow::NeutralShadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint) :
-		Shadow(blocks, hp, direction, position, owner, ownerObj, id, tint ? sf::Color(166, 166, 166, 255) : sf::Color::White, 4)
+	NeutralShadow::NeutralShadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint) :
+		Shadow(moves, hp, direction, position, owner, ownerObj, id, tint ? sf::Color(166, 166, 166, 255) : sf::Color::White, 4)
 	{
 	}
 
-	Shadow *NeutralShadow::create(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint)
+	Shadow *NeutralShadow::create(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint)
 	{
-		return new NeutralShadow(blocks, hp, direction, position, owner, ownerObj, id, tint);
+		return new NeutralShadow(moves, hp, direction, position, owner, ownerObj, id, tint);
 	}
 
 	void NeutralShadow::update()

@@ -10,10 +10,10 @@ namespace Emberlattice
 	class NeutralShadow : public Shadow {
 	public:
 		/// Grey when tinted, white otherwise; activates with block 4.
-		NeutralShadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
+		NeutralShadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
 
 		/// A ShadowCreate.
-		static Shadow *create(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
+		static Shadow *create(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
 
 		void _computeFrameDataCache() override;
 		void update() override;

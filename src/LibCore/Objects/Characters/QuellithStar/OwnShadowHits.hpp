@@ -6,18 +6,10 @@
 /// The rule that lets a side's attacks reach its own shadows after they have landed a hit elsewhere.
 namespace Emberlattice::OwnShadowHits
 {
-	/// Whether the attacker's current frame has hit boxes. Without any, Object::hits and every rule
-	/// built on it answer false, so her sub-objects and she answer it first: the casts of the full
-	/// rules, against every object of the battle, are most of a tick's hit tests.
-	inline bool showsHitBoxes(const IObject &attacker)
-	{
-		return !attacker.getCurrentFrameData()->hitBoxes.empty();
-	}
-
 	/// Whether other is a shadow owned by the side of team (0 left, 1 right).
 	inline bool isOwnShadow(const IObject &other, unsigned team)
 	{
-		auto shadow = dynamic_cast<const Shadow *>(&other);
+		auto shadow = Shadow::shadowOf(other);
 
 		return shadow && static_cast<unsigned>(shadow->getOwner()) == team;
 	}

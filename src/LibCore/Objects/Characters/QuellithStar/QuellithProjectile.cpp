@@ -3,14 +3,14 @@
 
 namespace Emberlattice
 {
-	QuellithProjectile::QuellithProjectile(const std::vector<std::vector<FrameData>> &blocks, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json) :
-		Projectile(blocks, team, direction, position, owner, ownerObj, id, json)
+	QuellithProjectile::QuellithProjectile(const MoveTable &moves, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json) :
+		Projectile(moves, team, direction, position, owner, ownerObj, id, json)
 	{
 	}
 
 	bool QuellithProjectile::hits(const IObject &other) const
 	{
-		if (!OwnShadowHits::showsHitBoxes(*this))
+		if (!this->showsHitBoxes())
 			return false;
 
 		// hits is const, but the own-shadow rule tests as if this move had not hit yet.

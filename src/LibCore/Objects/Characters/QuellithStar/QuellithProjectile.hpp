@@ -13,7 +13,7 @@ namespace Emberlattice
 	class QuellithProjectile : public Projectile {
 	public:
 		/// Projectile's constructor, with its JSON errors.
-		QuellithProjectile(const std::vector<std::vector<FrameData>> &blocks, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json);
+		QuellithProjectile(const MoveTable &moves, unsigned team, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const nlohmann::json &json);
 		~QuellithProjectile() override = default;
 
 		bool hits(const IObject &other) const override;

@@ -63,8 +63,11 @@ namespace Emberlattice
 			game->textureMgr.remove(shadowImage);
 			throw;
 		}
-		this->_tintedShadowData = this->_subObjectsData.at(ACTION_SHADOW);
-		for (auto &block : this->_tintedShadowData)
+		// Changed before any shadow shares it: the reference to its action 0 stays valid.
+		auto &tinted = this->_tintedShadowMoves.own()[0];
+
+		tinted = this->_subObjectsData.at(ACTION_SHADOW);
+		for (auto &block : tinted)
 			for (auto &frame : block) {
 				frame.setSlave(true);
 				frame.texturePath = name;
@@ -213,7 +216,7 @@ namespace Emberlattice
 
 	bool QuellithStar::hits(const IObject &other) const
 	{
-		if (!OwnShadowHits::showsHitBoxes(*this))
+		if (!this->showsHitBoxes())
 			return false;
 
 		// The test is const but reads _hasHit through the base: cleared for its duration only.

@@ -74,8 +74,11 @@ namespace Emberlattice
 		Sprite _gaugeEmpty;
 		Sprite _gaugeFull;
 		Sprite _gaugePartial;
-		/// Sub-object action 0 re-textured with the opponent's shadow image.
-		std::vector<std::vector<FrameData>> _tintedShadowData;
+		/// The table the tinted shadows share; its action 0 is there from the start, so that the
+		/// reference below stays on it.
+		MoveTable _tintedShadowMoves = MoveTable(std::vector<std::vector<FrameData>>());
+		/// Sub-object action 0 re-textured with the opponent's shadow image: the action 0 of _tintedShadowMoves.
+		const std::vector<std::vector<FrameData>> &_tintedShadowData = this->_tintedShadowMoves.at(0);
 		/// {registration id, butterfly}, index k = sub-object id 1000 + k; the battle manager owns them.
 		std::array<std::pair<uint32_t, Butterfly *>, 8> _happyButterflies{};
 		/// {registration id, butterfly}, index k = sub-object id 1008 + k.

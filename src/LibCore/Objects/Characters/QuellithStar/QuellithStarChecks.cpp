@@ -79,8 +79,8 @@ namespace Emberlattice
 		const auto objects = this->_folder + "/subobj_data.json";
 		const auto moves = this->_folder + "/framedata.json";
 
-		requireBlocks(objects, this->_subObjectsData, FLOWER_ACTION, FLOWER_BLOCKS, "the flower");
-		checkShadowMove(objects, requireBlocks(objects, this->_subObjectsData, ACTION_SHADOW, SHADOW_BLOCKS, "the shadows"));
+		requireBlocks(objects, this->_subObjectsData.map(), FLOWER_ACTION, FLOWER_BLOCKS, "the flower");
+		checkShadowMove(objects, requireBlocks(objects, this->_subObjectsData.map(), ACTION_SHADOW, SHADOW_BLOCKS, "the shadows"));
 
 		auto &happy = this->_subObjectsData.at(ACTION_HAPPY_BUTTERFLY);
 		auto &weird = this->_subObjectsData.at(ACTION_WEIRD_BUTTERFLY);

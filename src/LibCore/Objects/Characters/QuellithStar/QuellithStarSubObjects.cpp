@@ -39,16 +39,16 @@ namespace Emberlattice
 
 		if (id >= HAPPY_BUTTERFLY_ID && id < FLOWER_ID) {
 			bool weird = id >= WEIRD_BUTTERFLY_ID;
-			auto &blocks = this->_subObjectsData.at(weird ? ACTION_WEIRD_BUTTERFLY : ACTION_HAPPY_BUTTERFLY);
+			auto moves = this->_subObjectsData.entry(weird ? ACTION_WEIRD_BUTTERFLY : ACTION_HAPPY_BUTTERFLY);
 			Butterfly *twin = weird ? this->_happyButterflies[id - WEIRD_BUTTERFLY_ID].second : nullptr;
-			std::shared_ptr<IObject> object = std::make_shared<Butterfly>(this, this->_opponent, ownerSide, twin, blocks, id);
+			std::shared_ptr<IObject> object = std::make_shared<Butterfly>(this, this->_opponent, ownerSide, twin, moves, id);
 
 			return {needRegister ? battle.registerObject(object) : 0, object};
 		}
 		if (id == FLOWER_ID) {
-			auto &blocks = this->_subObjectsData.at(FLOWER_ACTION);
+			auto moves = this->_subObjectsData.entry(FLOWER_ACTION);
 			Vector2f position{this->_position.x + FLOWER_DISTANCE * this->_dir, this->_position.y};
-			std::shared_ptr<IObject> object = std::make_shared<Flower>(this, blocks, this->_direction, position, ownerSide, id);
+			std::shared_ptr<IObject> object = std::make_shared<Flower>(this, moves, this->_direction, position, ownerSide, id);
 
 			return {needRegister ? battle.registerObject(object) : 0, object};
 		}
@@ -70,8 +70,8 @@ namespace Emberlattice
 				auto create = shadowConstructors.at(type);
 				auto position = this->_calcProjectilePosition(data, sign);
 				auto hp = json.at("hp").get<unsigned>();
-				auto &blocks = tint ? this->_tintedShadowData : this->_subObjectsData.at(ACTION_SHADOW);
-				std::shared_ptr<Shadow> shadow{create(blocks, hp, facing, position, ownerSide, this, id, tint != 0)};
+				auto moves = tint ? this->_tintedShadowMoves : this->_subObjectsData.entry(ACTION_SHADOW);
+				std::shared_ptr<Shadow> shadow{create(moves, hp, facing, position, ownerSide, this, id, tint != 0)};
 
 				if (!needRegister)
 					return {0, shadow};
@@ -86,8 +86,8 @@ namespace Emberlattice
 		}
 		try {
 			auto position = this->_calcProjectilePosition(data, sign);
-			auto &blocks = this->_subObjectsData.at(data.action);
-			std::shared_ptr<IObject> object = std::make_shared<QuellithProjectile>(blocks, this->_team, facing, position, ownerSide, this, id, data.json);
+			auto moves = this->_subObjectsData.entry(data.action);
+			std::shared_ptr<IObject> object = std::make_shared<QuellithProjectile>(moves, this->_team, facing, position, ownerSide, this, id, data.json);
 
 			return {needRegister ? battle.registerObject(object) : 0, object};
 		} catch (std::out_of_range &) {

@@ -1,9 +1,9 @@
 #include <cstddef>
 #include <string>
+#include <typeinfo>
 #include "LibCore/Assert.hpp"
 #include "LibCore/Objects/BlockDump.hpp"
 #include "LibCore/Objects/Character.hpp"
-#include "LibCore/Objects/Characters/QuellithStar/OwnShadowHits.hpp"
 #include "LibCore/Objects/Characters/QuellithStar/Shadow.hpp"
 #include "LibCore/Resources/Game.hpp"
 #include "LibCore/StateImage/Block.hpp"
@@ -44,9 +44,10 @@ namespace Emberlattice
 		}
 	}
 
-	Shadow::Shadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const sf::Color &tint, unsigned activateBlock) :
+	Shadow::Shadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const sf::Color &tint, unsigned activateBlock) :
 		SubObject(id, owner, ownerObj),
-		_activateBlock(activateBlock)
+		_activateBlock(activateBlock),
+		_tint(tint)
 	{
 		this->_team = 4;
 		this->_position = position;
@@ -54,7 +55,7 @@ namespace Emberlattice
 		this->_dir = direction ? 1 : -1;
 		this->_hp = static_cast<uint16_t>(hp);
 		this->_baseHp = this->_hp;
-		this->_moves[0] = blocks;
+		this->_moves = moves;
 		this->_sprite.setColor(tint);
 	}
 
@@ -117,11 +118,6 @@ namespace Emberlattice
 		}
 	}
 
-	bool Shadow::hits(const IObject &other) const
-	{
-		return OwnShadowHits::showsHitBoxes(*this) && this->SubObject::hits(other);
-	}
-
 	void Shadow::getHit(IObject &other, const FrameData *data)
 	{
 		auto &attacker = dynamic_cast<Object &>(other);
@@ -167,6 +163,12 @@ namespace Emberlattice
 		this->_actionBlock = this->_activateBlock;
 	}
 
+	void Shadow::prepareReuse()
+	{
+		this->SubObject::prepareReuse();
+		this->_sprite.setColor(this->_tint);
+	}
+
 	void Shadow::_onMoveEnd(const FrameData &lastData)
 	{
 		switch (this->_actionBlock) {
@@ -197,6 +199,16 @@ namespace Emberlattice
 		return -100;
 	}
 
+	unsigned Shadow::getKinds() const
+	{
+		return this->SubObject::getKinds() | KIND_SHADOW;
+	}
+
+	const Shadow *Shadow::shadowOf(const IObject &other)
+	{
+		return other.getKinds() & KIND_SHADOW ? static_cast<const Shadow *>(&other) : nullptr;
+	}
+
 	void Shadow::setInvincible(unsigned time)
 	{
 		this->_invincibleTime = time;
@@ -207,14 +219,23 @@ namespace Emberlattice
 		return this->_ownerKilled;
 	}
 
+	const Object &Shadow::_asObject(const IObject &other)
+	{
+		auto object = objectOf(other);
+
+		if (!object)
+			throw std::bad_cast();
+		return *object;
+	}
+
 	Vector2f Shadow::_positionOf(const IObject &other)
 	{
-		return dynamic_cast<const Object &>(other)._position;
+		return _asObject(other)._position;
 	}
 
 	unsigned Shadow::_actionOf(const IObject &other)
 	{
-		return dynamic_cast<const Object &>(other)._action;
+		return _asObject(other)._action;
 	}
 
 	unsigned Shadow::getBufferSize() const
@@ -225,19 +246,16 @@ namespace Emberlattice
 	void Shadow::copyToBuffer(void *data) const
 	{
 		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
-		StateImage::Aligned<Data> image;
-		auto &dat = image.fields;
 
 		this->Object::copyToBuffer(data);
 		if constexpr (Logger::writes(Logger::Level::Verbose))
 			game->logger.verbose("Saving Shadow (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(block));
-		dat.boxSize = this->_boxSize;
-		dat.ownerKilled = this->_ownerKilled;
-		dat.invincibleTime = static_cast<uint8_t>(this->_invincibleTime);
-		dat.idleCounter = this->_idleCounter;
-		dat.loopStart = this->_loopInfo.first;
-		dat.loopLeft = this->_loopInfo.second;
-		image.writeTo(block);
+		STATE_IMAGE_WRITE_FIELD(Data, block, boxSize, this->_boxSize);
+		STATE_IMAGE_WRITE_FIELD(Data, block, ownerKilled, this->_ownerKilled);
+		STATE_IMAGE_WRITE_FIELD(Data, block, invincibleTime, static_cast<uint8_t>(this->_invincibleTime));
+		STATE_IMAGE_WRITE_FIELD(Data, block, idleCounter, this->_idleCounter);
+		STATE_IMAGE_WRITE_FIELD(Data, block, loopStart, this->_loopInfo.first);
+		STATE_IMAGE_WRITE_FIELD(Data, block, loopLeft, this->_loopInfo.second);
 	}
 
 	void Shadow::restoreFromBuffer(void *data)

@@ -41,6 +41,8 @@ namespace Emberlattice
 
 	protected:
 		uint32_t _activateBlock;
+		/// The sprite's colour when made.
+		sf::Color _tint;
 		/// Hit by the owner's side since the last activation.
 		bool _ownerKilled = false;
 		uint32_t _invincibleTime = 0;
@@ -52,13 +54,11 @@ namespace Emberlattice
 		std::pair<uint8_t, uint8_t> _loopInfo = {0, 0};
 
 		/// Only the element classes make shadows. hp is cut to 16 bits.
-		Shadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const sf::Color &tint, unsigned activateBlock);
+		Shadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, const sf::Color &tint, unsigned activateBlock);
 
 	public:
 		void _computeFrameDataCache() override;
 		void update() override;
-		/// SubObject's rules; a frame without hit boxes answers false first.
-		bool hits(const IObject &other) const override;
 		void getHit(IObject &other, const FrameData *data) override;
 		unsigned getBufferSize() const override;
 		void copyToBuffer(void *data) const override;
@@ -66,6 +66,11 @@ namespace Emberlattice
 		size_t printDifference(const char *msgStart, void *data1, void *data2, unsigned startOffset) const override;
 		size_t printContent(const char *msgStart, void *data, unsigned startOffset, size_t dataSize) const override;
 		int getLayer() const override;
+		/// SubObject's and KIND_SHADOW.
+		unsigned getKinds() const override;
+
+		/// other as a Shadow, null when it is none; told by its kinds.
+		static const Shadow *shadowOf(const IObject &other);
 
 		/// Strikes, grabs and projectiles miss the shadow for that many updates.
 		void setInvincible(unsigned time);
@@ -73,6 +78,8 @@ namespace Emberlattice
 		/// Plays the activation block from its start; while dying, plays the death backwards first from
 		/// the mirrored point. Does nothing while already activating.
 		virtual void activate();
+		/// SubObject's, the sprite back in its colour when made.
+		void prepareReuse() override;
 
 	protected:
 		void _onMoveEnd(const FrameData &lastData) override;
@@ -82,15 +89,19 @@ namespace Emberlattice
 		/// The shared tick; false when hit stop took it, so that the element rules skip it too.
 		bool _tickShadow();
 
-		/// Another object's position and action, which the element rules read.
+		/// Another object's position and action, which the element rules read; std::bad_cast for one
+		/// that is no Object.
 		static Vector2f _positionOf(const IObject &other);
 		static unsigned _actionOf(const IObject &other);
+
+	private:
+		static const Object &_asObject(const IObject &other);
 	};
 	static_assert(sizeof(Shadow::Data) == 9);
 
-	/// The shape of the element classes' create functions: blocks, hp, direction, position, owner side,
+	/// The shape of the element classes' create functions: moves, hp, direction, position, owner side,
 	/// owning fighter, id and whether to tint. The caller takes ownership of the result.
-	using ShadowCreate = Shadow *(*)(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
+	using ShadowCreate = Shadow *(*)(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
 }
 
 #endif //EMBERLATTICE_SHADOW_HPP

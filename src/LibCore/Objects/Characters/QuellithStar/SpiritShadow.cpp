@@ -7,14 +7,14 @@
 
 namespace Emberlattice
 {
-	SpiritShadow::SpiritShadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint) :
-		Shadow(blocks, hp, direction, position, owner, ownerObj, id, tint ? sf::Color(51, 204, 204, 255) : sf::Color::White, 5)
+	SpiritShadow::SpiritShadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint) :
+		Shadow(moves, hp, direction, position, owner, ownerObj, id, tint ? sf::Color(51, 204, 204, 255) : sf::Color::White, 5)
 	{
 	}
 
-	Shadow *SpiritShadow::create(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint)
+	Shadow *SpiritShadow::create(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint)
 	{
-		return new SpiritShadow(blocks, hp, direction, position, owner, ownerObj, id, tint);
+		return new SpiritShadow(moves, hp, direction, position, owner, ownerObj, id, tint);
 	}
 
 	float SpiritShadow::_centreHeight(Vector2f position, const FrameData &frame)
@@ -39,7 +39,7 @@ namespace Emberlattice
 		for (auto &entry : battle.getObjects())
 			candidates.push_back(entry.second.get());
 		for (auto candidate : candidates) {
-			auto object = dynamic_cast<const Object *>(candidate);
+			auto object = objectOf(*candidate);
 
 			if (!object)
 				continue;

@@ -14,10 +14,10 @@ namespace Emberlattice
 		static constexpr float RANGE = 150;
 
 		/// Cyan when tinted, white otherwise; activates with block 5.
-		SpiritShadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
+		SpiritShadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
 
 		/// A ShadowCreate.
-		static Shadow *create(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
+		static Shadow *create(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
 
 		/// With boxes shown while idle, also the trigger circle: red before arming, green after.
 		void render() const override;

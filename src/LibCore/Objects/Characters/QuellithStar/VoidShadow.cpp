@@ -26,14 +26,14 @@ namespace Emberlattice
 		}
 	}
 
-	VoidShadow::VoidShadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint) :
-		Shadow(blocks, hp, direction, position, owner, ownerObj, id, tint ? sf::Color(103, 3, 61, 255) : sf::Color::White, 6)
+	VoidShadow::VoidShadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint) :
+		Shadow(moves, hp, direction, position, owner, ownerObj, id, tint ? sf::Color(103, 3, 61, 255) : sf::Color::White, 6)
 	{
 	}
 
-	Shadow *VoidShadow::create(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint)
+	Shadow *VoidShadow::create(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint)
 	{
-		return new VoidShadow(blocks, hp, direction, position, owner, ownerObj, id, tint);
+		return new VoidShadow(moves, hp, direction, position, owner, ownerObj, id, tint);
 	}
 
 	void VoidShadow::update()

@@ -27,10 +27,10 @@ namespace Emberlattice
 
 	public:
 		/// Purple when tinted, white otherwise; activates with block 6.
-		VoidShadow(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
+		VoidShadow(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
 
 		/// A ShadowCreate.
-		static Shadow *create(const std::vector<std::vector<FrameData>> &blocks, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
+		static Shadow *create(const MoveTable &moves, unsigned hp, bool direction, Vector2f position, bool owner, Character *ownerObj, unsigned id, bool tint);
 
 		void update() override;
 		unsigned getBufferSize() const override;

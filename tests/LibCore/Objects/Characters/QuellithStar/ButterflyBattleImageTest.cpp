@@ -126,30 +126,41 @@ TEST_F(ButterflyBattleImage, ButterfliesComeBackFromTheImageAndGoOnAlike)
 	ASSERT_NE(later, saved);
 	ASSERT_GT(TestUtils::draws(), drawn);
 
-	std::vector<std::weak_ptr<IObject>> old;
+	// Into the butterflies that live on, then into new ones, as when they are gone.
+	for (bool kept : {true, false}) {
+		SCOPED_TRACE(kept ? "kept" : "made again");
 
-	for (auto &[id, object] : this->battle->_objects)
-		old.push_back(object);
-	this->battle->restoreFromBuffer(saved.data());
-	EXPECT_EQ(this->battle->image(), saved);
-	EXPECT_EQ(TestUtils::draws(), drawn);
-	ASSERT_EQ(this->battle->_objects.size(), 32U);
-	for (auto &weak : old)
-		EXPECT_TRUE(weak.expired());
-	for (auto fighter : {&left, &right})
-		for (size_t k = 0; k < 16; k++) {
-			SCOPED_TRACE(k);
-			auto &[id, butterfly] = fighter->butterflies[k];
+		std::vector<std::weak_ptr<IObject>> old;
 
-			ASSERT_EQ(butterfly, this->battle->getObjectFromId(id).get());
-			EXPECT_EQ(butterfly->getId(), 1000 + k);
-			EXPECT_EQ(butterfly->getTwin(), k < 8 ? nullptr : fighter->butterflies[k - 8].second);
+		for (auto &[id, object] : this->battle->_objects)
+			old.push_back(object);
+		if (!kept)
+			this->battle->_objects.clear();
+		this->battle->restoreFromBuffer(saved.data());
+		EXPECT_EQ(this->battle->image(), saved);
+		EXPECT_EQ(TestUtils::draws(), drawn);
+		ASSERT_EQ(this->battle->_objects.size(), 32U);
+		for (size_t i = 0; i < old.size(); i++) {
+			if (kept)
+				EXPECT_EQ(old[i].lock(), this->battle->_objects[i].second);
+			else
+				EXPECT_TRUE(old[i].expired());
 		}
+		for (auto fighter : {&left, &right})
+			for (size_t k = 0; k < 16; k++) {
+				SCOPED_TRACE(k);
+				auto &[id, butterfly] = fighter->butterflies[k];
 
-	// The same seven ticks give the same image, byte for byte.
-	for (int tick = 0; tick < 7; tick++)
-		this->battle->tickObjects();
-	EXPECT_EQ(this->battle->image(), later);
+				ASSERT_EQ(butterfly, this->battle->getObjectFromId(id).get());
+				EXPECT_EQ(butterfly->getId(), 1000 + k);
+				EXPECT_EQ(butterfly->getTwin(), k < 8 ? nullptr : fighter->butterflies[k - 8].second);
+			}
+
+		// The same seven ticks give the same image, byte for byte.
+		for (int tick = 0; tick < 7; tick++)
+			this->battle->tickObjects();
+		EXPECT_EQ(this->battle->image(), later);
+	}
 }
 
 TEST_F(ButterflyBattleImage, TheBattleDumpWalksThroughEveryButterfly)

@@ -61,24 +61,37 @@ TEST_F(ShadowBattleImage, ShadowsComeBackFromTheImageAsTheyWere)
 		}
 	ASSERT_NE(this->battle->image(), saved);
 
-	std::vector<std::weak_ptr<IObject>> old(shadows.begin(), shadows.end());
+	// Into the shadows that live on, then into new ones, as when they are gone.
+	for (bool kept : {true, false}) {
+		SCOPED_TRACE(kept ? "kept" : "made again");
 
-	shadows.clear();
-	this->battle->restoreFromBuffer(saved.data());
-	EXPECT_EQ(this->battle->image(), saved);
+		std::vector<std::weak_ptr<IObject>> old(shadows.begin(), shadows.end());
 
-	auto &objects = this->battle->_objects;
+		shadows.clear();
+		if (!kept)
+			this->battle->_objects.clear();
+		this->battle->restoreFromBuffer(saved.data());
+		EXPECT_EQ(this->battle->image(), saved);
 
-	ASSERT_EQ(objects.size(), 4U);
-	for (auto &weak : old)
-		EXPECT_TRUE(weak.expired());
-	EXPECT_TRUE(holds<NeutralShadow>(objects[0].second));
-	EXPECT_TRUE(holds<SpiritShadow>(objects[1].second));
-	EXPECT_TRUE(holds<VoidShadow>(objects[2].second));
-	EXPECT_TRUE(holds<MatterShadow>(objects[3].second));
-	for (size_t slot = 0; slot < 4; slot++) {
-		SCOPED_TRACE(slot);
-		EXPECT_EQ(owner._subobjects[slot].second, objects[slot].second);
-		EXPECT_EQ(dynamic_cast<SubObject &>(*objects[slot].second).getOwnerObj(), &owner);
+		auto &objects = this->battle->_objects;
+
+		ASSERT_EQ(objects.size(), 4U);
+		for (size_t i = 0; i < old.size(); i++) {
+			if (kept)
+				EXPECT_EQ(old[i].lock(), objects[i].second);
+			else
+				EXPECT_TRUE(old[i].expired());
+		}
+		EXPECT_TRUE(holds<NeutralShadow>(objects[0].second));
+		EXPECT_TRUE(holds<SpiritShadow>(objects[1].second));
+		EXPECT_TRUE(holds<VoidShadow>(objects[2].second));
+		EXPECT_TRUE(holds<MatterShadow>(objects[3].second));
+		for (size_t slot = 0; slot < 4; slot++) {
+			SCOPED_TRACE(slot);
+			EXPECT_EQ(owner._subobjects[slot].second, objects[slot].second);
+			EXPECT_EQ(dynamic_cast<SubObject &>(*objects[slot].second).getOwnerObj(), &owner);
+		}
+		for (auto &[id, object] : objects)
+			shadows.push_back(object);
 	}
 }

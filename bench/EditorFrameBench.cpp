@@ -14,6 +14,7 @@
 #include "FrameDataEditor/EditorShell.hpp"
 #include "FrameDataEditor/EditorState.hpp"
 #include "FrameDataEditor/FrameDataFile.hpp"
+#include "FrameDataEditor/MouseEvents.hpp"
 #include "FrameDataEditor/FormLookup.hpp"
 #include "FrameDataEditor/MenuHooks.hpp"
 #include "FrameDataEditor/ShellState.hpp"
@@ -42,18 +43,6 @@ namespace
 		if (largest.empty())
 			throw std::runtime_error("no frame data under assets/characters: run from the repository root");
 		return largest;
-	}
-
-	sf::Event mouse(sf::Event::EventType type, int x, int y)
-	{
-		sf::Event event{};
-
-		event.type = type;
-		if (type == sf::Event::MouseMoved)
-			event.mouseMove = {x, y};
-		else
-			event.mouseButton = {sf::Mouse::Left, x, y};
-		return event;
 	}
 
 	void BM_EditorFrame(benchmark::State &state)
@@ -112,7 +101,7 @@ namespace
 			handleMouseEvent(event, held, true, gui, object);
 		};
 
-		dispatch(mouse(sf::Event::MouseButtonPressed, x, y));
+		dispatch(TestUtils::mouseEvent(sf::Event::MouseButtonPressed, x, y));
 
 		unsigned animationSteps = 0;
 		unsigned dragMoves = 0;
@@ -134,13 +123,13 @@ namespace
 			int offset = 20 + (step / 20 % 2 == 0 ? step % 20 : 20 - step % 20);
 
 			step++;
-			dispatch(mouse(sf::Event::MouseMoved, x + offset, y));
+			dispatch(TestUtils::mouseEvent(sf::Event::MouseMoved, x + offset, y));
 			gui.draw();
 			animationSteps += object->_animation != animation;
 			dragMoves += before && boxPosition() != before;
 		});
 
-		dispatch(mouse(sf::Event::MouseButtonReleased, x, y));
+		dispatch(TestUtils::mouseEvent(sf::Event::MouseButtonReleased, x, y));
 		if (animationSteps == 0)
 			state.SkipWithError("the preview did not play");
 		else if (dragMoves == 0)

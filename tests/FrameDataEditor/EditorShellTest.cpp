@@ -6,6 +6,7 @@
 #include "FrameDataEditor/BoxView.hpp"
 #include "FrameDataEditor/EditorShell.hpp"
 #include "FrameDataEditor/FrameDataFile.hpp"
+#include "FrameDataEditor/MouseEvents.hpp"
 #include "FrameDataEditor/ShellFixture.hpp"
 
 using namespace Emberlattice;
@@ -15,17 +16,7 @@ namespace
 	using EditorShellTest = ShellTest;
 	using PlaybackTest = EditorTest;
 
-	sf::Event mouseEvent(sf::Event::EventType type, int x, int y)
-	{
-		sf::Event event{};
-
-		event.type = type;
-		if (type == sf::Event::MouseMoved)
-			event.mouseMove = {x, y};
-		else
-			event.mouseButton = {sf::Mouse::Left, x, y};
-		return event;
-	}
+	using TestUtils::mouseEvent;
 
 	/// Where a view puts a world point in a window of that size.
 	sf::Vector2f toPixel(const sf::View &view, sf::Vector2f point, sf::Vector2u size)

@@ -381,8 +381,10 @@ namespace Emberlattice
 		}
 		if (!this->_justGotHit)
 			this->_speed.x += -this->_dir * static_cast<float>(data->pushBack);
-		// A scratch fighter without moves and frame cache has no frame to go on from.
-		if (this->_hasHit || (!this->fdCacheValid && !this->_hasMove(this->_action)))
+		// A scratch fighter without moves and frame cache has no frame to go on from; nor has one whose
+		// cached frame is the attack's while this very hit forced a roman cancel on it (one block).
+		if (this->_hasHit || (!this->fdCacheValid && !this->_hasMove(this->_action)) ||
+			(this->fdCacheValid && isRomanCancel(this->_action) && this->_fdCacheAction != this->_action))
 			this->Object::hit(other, data);
 		else {
 			auto &g = this->getCurrentFrameData()->oFlag;

@@ -546,6 +546,27 @@ TEST_F(CharacterHitsTest, LimitsAbove99TriggerTheirEffects)
 	}
 }
 
+TEST_F(CharacterHitsTest, AnAttackerForcedIntoARomanCancelByItsHitGoesToNoNextBlock)
+{
+	// As the battle lands a hit: the victim's side first, which forces the roman cancel on the attacker,
+	// then the attacker's, whose frame cache still holds the attack that jumps to its next block on hit.
+	this->attacker->in(0);
+	this->attacker->_fdCache.oFlag.nextBlockOnHit = true;
+	this->victim->_limit[0] = 60;
+	this->victim->_comboCtr = 1;
+
+	auto data = attack();
+
+	data.neutralLimit = 50;
+	data.oFlag.nextBlockOnHit = true;
+	this->victim->getHitBy(*this->attacker, data);
+	ASSERT_EQ(this->attacker->_action, 131U);
+	EXPECT_NO_THROW(this->attacker->hit(*this->victim, &data));
+	EXPECT_EQ(this->attacker->_action, 131U);
+	EXPECT_EQ(this->attacker->_actionBlock, 0U);
+	EXPECT_EQ(this->attacker->_animationCtr, 0U);
+}
+
 TEST_F(CharacterHitsTest, TheFirstHitOfAComboClearsTheLimitEffects)
 {
 	auto data = attack();

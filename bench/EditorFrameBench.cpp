@@ -14,7 +14,7 @@
 #include "FrameDataEditor/EditorShell.hpp"
 #include "FrameDataEditor/EditorState.hpp"
 #include "FrameDataEditor/FrameDataFile.hpp"
-#include "FrameDataEditor/MouseEvents.hpp"
+#include "Gui/GuiTestUtils.hpp"
 #include "FrameDataEditor/FormLookup.hpp"
 #include "FrameDataEditor/MenuHooks.hpp"
 #include "FrameDataEditor/ShellState.hpp"
@@ -101,7 +101,7 @@ namespace
 			handleMouseEvent(event, held, true, gui, object);
 		};
 
-		dispatch(TestUtils::mouseEvent(sf::Event::MouseButtonPressed, x, y));
+		dispatch(GuiEvents::mouse(sf::Event::MouseButtonPressed, x, y));
 
 		unsigned animationSteps = 0;
 		unsigned dragMoves = 0;
@@ -123,13 +123,13 @@ namespace
 			int offset = 20 + (step / 20 % 2 == 0 ? step % 20 : 20 - step % 20);
 
 			step++;
-			dispatch(TestUtils::mouseEvent(sf::Event::MouseMoved, x + offset, y));
+			dispatch(GuiEvents::mouse(sf::Event::MouseMoved, x + offset, y));
 			gui.draw();
 			animationSteps += object->_animation != animation;
 			dragMoves += before && boxPosition() != before;
 		});
 
-		dispatch(TestUtils::mouseEvent(sf::Event::MouseButtonReleased, x, y));
+		dispatch(GuiEvents::mouse(sf::Event::MouseButtonReleased, x, y));
 		if (animationSteps == 0)
 			state.SkipWithError("the preview did not play");
 		else if (dragMoves == 0)

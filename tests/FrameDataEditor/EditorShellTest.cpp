@@ -6,7 +6,7 @@
 #include "FrameDataEditor/BoxView.hpp"
 #include "FrameDataEditor/EditorShell.hpp"
 #include "FrameDataEditor/FrameDataFile.hpp"
-#include "FrameDataEditor/MouseEvents.hpp"
+#include "Gui/GuiTestUtils.hpp"
 #include "FrameDataEditor/ShellFixture.hpp"
 
 using namespace Emberlattice;
@@ -16,7 +16,7 @@ namespace
 	using EditorShellTest = ShellTest;
 	using PlaybackTest = EditorTest;
 
-	using TestUtils::mouseEvent;
+	using GuiEvents::mouse;
 
 	/// Where a view puts a world point in a window of that size.
 	sf::Vector2f toPixel(const sf::View &view, sf::Vector2f point, sf::Vector2u size)
@@ -97,19 +97,19 @@ TEST_F(PlaybackTest, OnlyAPressThatCanDragReachesTheDragAndAReleaseOutsideEndsIt
 	selectBox(nullptr, {BoxRef::HURT, 0}, this->object.get());
 
 	// A press on empty space: the GUI set no canDrag, so moving drags nothing.
-	handleMouseEvent(mouseEvent(sf::Event::MouseButtonPressed, 100, 100), held, true, gui, this->object);
+	handleMouseEvent(mouse(sf::Event::MouseButtonPressed, 100, 100), held, true, gui, this->object);
 	EXPECT_TRUE(held);
-	handleMouseEvent(mouseEvent(sf::Event::MouseMoved, 150, 150), held, true, gui, this->object);
+	handleMouseEvent(mouse(sf::Event::MouseMoved, 150, 150), held, true, gui, this->object);
 	EXPECT_EQ(box.pos, Vector2i(0, 0));
 
 	// A press the box's button took moves the box.
 	canDrag = true;
-	handleMouseEvent(mouseEvent(sf::Event::MouseButtonPressed, 100, 100), held, true, gui, this->object);
-	handleMouseEvent(mouseEvent(sf::Event::MouseMoved, 150, 130), held, true, gui, this->object);
+	handleMouseEvent(mouse(sf::Event::MouseButtonPressed, 100, 100), held, true, gui, this->object);
+	handleMouseEvent(mouse(sf::Event::MouseMoved, 150, 130), held, true, gui, this->object);
 	EXPECT_EQ(box.pos, Vector2i(50, 30));
 
 	// The button came up outside the window: the next event ends the drag.
-	handleMouseEvent(mouseEvent(sf::Event::MouseMoved, 170, 130), held, false, gui, this->object);
+	handleMouseEvent(mouse(sf::Event::MouseMoved, 170, 130), held, false, gui, this->object);
 	EXPECT_FALSE(held);
 	EXPECT_FALSE(canDrag);
 	EXPECT_EQ(box.pos, Vector2i(50, 30));

@@ -695,15 +695,19 @@ namespace
 			auto &match = fixture.match();
 
 			moment.rewind(match, true);
-			besideCopy(state, moment, moment.live, [&](double &seconds) -> std::string {
-				// As the machine saves a frame: a buffer of the image's size, then the image.
-				auto begin = Clock::now();
-				size_t size = game->battleMgr->getBufferSize();
-				std::unique_ptr<char[]> data{new char[size]};
 
-				game->battleMgr->copyToBuffer(data.get());
+			// The machine's own save, into a frame's record saved before, as every frame a rollback
+			// simulates again is.
+			RollbackMachine::RollbackData frame{Probe::savedData(*match.machine).front()};
+			auto &left = *Probe::inputLeft(*match.machine);
+			auto &right = *Probe::inputRight(*match.machine);
+
+			besideCopy(state, moment, moment.live, [&](double &seconds) -> std::string {
+				auto begin = Clock::now();
+
+				frame.save(left, right);
 				seconds = elapsed(begin);
-				return size == moment.live.size() && std::memcmp(data.get(), moment.live.data(), size) == 0 ? "" : "the saved image differs from the moment's";
+				return frame.dataSize == moment.live.size() && std::memcmp(frame.data, moment.live.data(), frame.dataSize) == 0 ? "" : "the saved image differs from the moment's";
 			});
 		});
 	}

@@ -49,16 +49,18 @@ namespace Emberlattice
 #pragma pack(pop)
 
 	protected:
+		// Down to _cornerPriority the fields lie in the order of the state image's (Object::Data),
+		// so that the compiler copies them in a few wide moves on every save.
 		Vector2f _position;
 		Vector2f _speed;
 		/// y is added to _speed.y every tick in the air; x times _dir every tick.
 		Vector2f _gravity;
 		/// Radians, kept within (-2 pi, 2 pi).
 		float _rotation = 0;
+		/// Facing sign: +1 right, -1 left.
+		float _dir = -1;
 		/// Objects of one team never hit each other.
 		uint32_t _team = 0;
-		/// _action at the last _computeFrameDataCache().
-		uint16_t _fdCacheAction = 0;
 		uint16_t _action = 0;
 		uint16_t _actionBlock = 0;
 		uint16_t _animation = 0;
@@ -72,10 +74,12 @@ namespace Emberlattice
 		bool _hasHit = false;
 		/// True facing right (boxes as authored), false facing left (boxes mirrored); set with _dir.
 		bool _direction = false;
+		/// A new frame became current and its start effects are still to be applied.
+		bool _newAnim = false;
 		/// Settles pushes between objects at the same x.
 		int8_t _cornerPriority = 0;
-		/// Facing sign: +1 right, -1 left.
-		float _dir = -1;
+		/// _action at the last _computeFrameDataCache().
+		uint16_t _fdCacheAction = 0;
 		/// A slave copy of the current frame, which subclasses may alter after _computeFrameDataCache().
 		FrameData _fdCache;
 		/// _fdCache has mirrored a frame of _moves, whose folder and palette its restore looks sprites up in.
@@ -90,8 +94,11 @@ namespace Emberlattice
 		float _baseRotation = 0;
 		Vector2f _baseGravity;
 		uint16_t _baseHp = 0;
-		/// A new frame became current and its start effects are still to be applied.
-		bool _newAnim = false;
+
+	private:
+		/// Writes the fields of Data at block. Neither pointer aliases the other, which lets the compiler
+		/// copy the fields that lie in the block's order in a few wide moves.
+		void _writeFields(char *__restrict block) const __restrict;
 
 	public:
 		/// All zero, facing left, drags 1, a default frame as the (slave) cache, no moves.

@@ -62,6 +62,11 @@ namespace Emberlattice
 		if constexpr (Logger::writes(Logger::Level::Verbose))
 			game->logger.verbose("Saving Object (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(block));
 		// In place, field by field: a staged copy of so small a block costs more than its stores.
+		this->_writeFields(block);
+	}
+
+	void Object::_writeFields(char *__restrict block) const __restrict
+	{
 		STATE_IMAGE_WRITE_FIELD(Data, block, position, this->_position);
 		STATE_IMAGE_WRITE_FIELD(Data, block, speed, this->_speed);
 		STATE_IMAGE_WRITE_FIELD(Data, block, gravity, this->_gravity);

@@ -115,42 +115,26 @@ namespace Emberlattice
 		unsigned soundHandle = 0;
 		/// Sound id bound from hitSoundPath; 0 for none.
 		unsigned hitSoundHandle = 0;
-		/// Sprite offset from the object's position.
-		Vector2i offset;
-		/// Drawn sprite size in pixels.
-		Vector2u size;
-		/// Rectangle of the texture that is drawn.
-		Box textureBounds;
-		/// Sprite rotation, in radians.
-		float rotation = 0;
 		/// Where the object can be hit.
 		std::vector<Box> hurtBoxes;
 		/// Where the frame hits.
 		std::vector<Box> hitBoxes;
-		/// Number of ticks the frame lasts.
-		unsigned duration = 1;
-		/// Free marker read by character code.
-		unsigned specialMarker = 0;
-		/// Defense flag bits.
-		DefensiveFlags dFlag{0};
-		/// Offense flag bits.
-		OffensiveFlags oFlag{0};
 		/// Push box; null for none. Owned by a master, borrowed by a slave.
 		Box *collisionBox = nullptr;
+		// From here on the fields lie in the order of the state image's (FrameData::Data), so that the
+		// compiler copies runs of them in a few wide moves on every save.
 		unsigned blockStun = 0;
 		unsigned hitStun = 0;
 		unsigned untech = 0;
 		unsigned guardDmg = 0;
-		float prorate = 0;
-		float minProrate = 0;
+		/// Number of ticks the frame lasts.
+		unsigned duration = 1;
+		/// Free marker read by character code.
+		unsigned specialMarker = 0;
 		unsigned neutralLimit = 0;
 		unsigned voidLimit = 0;
 		unsigned spiritLimit = 0;
 		unsigned matterLimit = 0;
-		int pushBack = 0;
-		int pushBlock = 0;
-		/// Sub-object to spawn; 0 for none.
-		int subObjectSpawn = 0;
 		unsigned manaGain = 0;
 		unsigned manaCost = 0;
 		unsigned hitPlayerHitStop = 0;
@@ -161,6 +145,22 @@ namespace Emberlattice
 		unsigned chipDamage = 0;
 		/// Attack priority; empty for none.
 		std::optional<unsigned> priority;
+		/// Defense flag bits.
+		DefensiveFlags dFlag{0};
+		/// Offense flag bits.
+		OffensiveFlags oFlag{0};
+		int pushBack = 0;
+		int pushBlock = 0;
+		/// Sub-object to spawn; 0 for none.
+		int subObjectSpawn = 0;
+		float prorate = 0;
+		float minProrate = 0;
+		/// Sprite rotation, in radians.
+		float rotation = 0;
+		/// Drawn sprite size in pixels.
+		Vector2u size;
+		/// Sprite offset from the object's position.
+		Vector2i offset;
 		/// Speed given to the object playing the frame.
 		Vector2i speed;
 		/// Speed given to the object the frame hits.
@@ -171,6 +171,8 @@ namespace Emberlattice
 		std::optional<Vector2f> gravity;
 		/// Where a character hit by the frame is placed, from the attacker; empty for none.
 		std::optional<Vector2f> snap;
+		/// Rectangle of the texture that is drawn.
+		Box textureBounds;
 
 		/// A master with every field at its default: duration 1, no boxes, no handles.
 		FrameData() = default;

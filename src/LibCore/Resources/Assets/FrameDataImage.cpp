@@ -49,6 +49,54 @@ namespace Emberlattice
 			return StateImage::readItem<Box>(data, sizeof(FrameData::Data), index);
 		}
 
+		// Every field of the block but the path. The pointers do not alias, which lets the compiler
+		// move runs of fields whose order is the block's in a few wide copies.
+		void writeFields(const FrameData &__restrict frame, char *__restrict block)
+		{
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, blockStun, frame.blockStun);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hitStun, frame.hitStun);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, untech, frame.untech);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, guardDmg, frame.guardDmg);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, duration, frame.duration);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, specialMarker, frame.specialMarker);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, neutralLimit, frame.neutralLimit);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, voidLimit, frame.voidLimit);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, spiritLimit, frame.spiritLimit);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, matterLimit, frame.matterLimit);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, manaGain, frame.manaGain);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, manaCost, frame.manaCost);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hitPlayerHitStop, frame.hitPlayerHitStop);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hitOpponentHitStop, frame.hitOpponentHitStop);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, blockPlayerHitStop, frame.blockPlayerHitStop);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, blockOpponentHitStop, frame.blockOpponentHitStop);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, damage, frame.damage);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, chipDamage, frame.chipDamage);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, priority, frame.priority.value_or(0));
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hurtBoxesCount, static_cast<uint32_t>(frame.hurtBoxes.size()));
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hitBoxesCount, static_cast<uint32_t>(frame.hitBoxes.size()));
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, dFlag, frame.dFlag.flags);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, oFlag, frame.oFlag.flags);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, pushBack, frame.pushBack);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, pushBlock, frame.pushBlock);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, subObjectSpawn, frame.subObjectSpawn);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, prorate, frame.prorate);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, minProrate, frame.minProrate);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, rotation, frame.rotation);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, size, frame.size);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, offset, frame.offset);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, speed, frame.speed);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hitSpeed, frame.hitSpeed);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, counterHitSpeed, frame.counterHitSpeed);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, gravity, frame.gravity.value_or(Vector2f{}));
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, snap, frame.snap.value_or(Vector2f{}));
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, textureBounds, frame.textureBounds);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, collisionBox, frame.collisionBox ? *frame.collisionBox : Box{});
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hasCollisionBox, frame.collisionBox != nullptr);
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hasPriority, frame.priority.has_value());
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hasGravity, frame.gravity.has_value());
+			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hasSnap, frame.snap.has_value());
+		}
+
 		// Calls row(label, value of a, value of b, comparable) for every field, in dump order.
 		// comparable is false for an optional field that one of the two blocks lacks.
 		template<typename F>
@@ -137,48 +185,7 @@ namespace Emberlattice
 		// costs a fill and a copy of the whole block. Every byte is set, the path's tail to zero.
 		std::memcpy(bytes, this->texturePath.data(), pathLength);
 		std::memset(bytes + pathLength, 0, pathRest);
-		STATE_IMAGE_WRITE_FIELD(Data, data, blockStun, this->blockStun);
-		STATE_IMAGE_WRITE_FIELD(Data, data, hitStun, this->hitStun);
-		STATE_IMAGE_WRITE_FIELD(Data, data, untech, this->untech);
-		STATE_IMAGE_WRITE_FIELD(Data, data, guardDmg, this->guardDmg);
-		STATE_IMAGE_WRITE_FIELD(Data, data, duration, this->duration);
-		STATE_IMAGE_WRITE_FIELD(Data, data, specialMarker, this->specialMarker);
-		STATE_IMAGE_WRITE_FIELD(Data, data, neutralLimit, this->neutralLimit);
-		STATE_IMAGE_WRITE_FIELD(Data, data, voidLimit, this->voidLimit);
-		STATE_IMAGE_WRITE_FIELD(Data, data, spiritLimit, this->spiritLimit);
-		STATE_IMAGE_WRITE_FIELD(Data, data, matterLimit, this->matterLimit);
-		STATE_IMAGE_WRITE_FIELD(Data, data, manaGain, this->manaGain);
-		STATE_IMAGE_WRITE_FIELD(Data, data, manaCost, this->manaCost);
-		STATE_IMAGE_WRITE_FIELD(Data, data, hitPlayerHitStop, this->hitPlayerHitStop);
-		STATE_IMAGE_WRITE_FIELD(Data, data, hitOpponentHitStop, this->hitOpponentHitStop);
-		STATE_IMAGE_WRITE_FIELD(Data, data, blockPlayerHitStop, this->blockPlayerHitStop);
-		STATE_IMAGE_WRITE_FIELD(Data, data, blockOpponentHitStop, this->blockOpponentHitStop);
-		STATE_IMAGE_WRITE_FIELD(Data, data, damage, this->damage);
-		STATE_IMAGE_WRITE_FIELD(Data, data, chipDamage, this->chipDamage);
-		STATE_IMAGE_WRITE_FIELD(Data, data, priority, this->priority.value_or(0));
-		STATE_IMAGE_WRITE_FIELD(Data, data, hurtBoxesCount, static_cast<uint32_t>(this->hurtBoxes.size()));
-		STATE_IMAGE_WRITE_FIELD(Data, data, hitBoxesCount, static_cast<uint32_t>(this->hitBoxes.size()));
-		STATE_IMAGE_WRITE_FIELD(Data, data, dFlag, this->dFlag.flags);
-		STATE_IMAGE_WRITE_FIELD(Data, data, oFlag, this->oFlag.flags);
-		STATE_IMAGE_WRITE_FIELD(Data, data, pushBack, this->pushBack);
-		STATE_IMAGE_WRITE_FIELD(Data, data, pushBlock, this->pushBlock);
-		STATE_IMAGE_WRITE_FIELD(Data, data, subObjectSpawn, this->subObjectSpawn);
-		STATE_IMAGE_WRITE_FIELD(Data, data, prorate, this->prorate);
-		STATE_IMAGE_WRITE_FIELD(Data, data, minProrate, this->minProrate);
-		STATE_IMAGE_WRITE_FIELD(Data, data, rotation, this->rotation);
-		STATE_IMAGE_WRITE_FIELD(Data, data, size, this->size);
-		STATE_IMAGE_WRITE_FIELD(Data, data, offset, this->offset);
-		STATE_IMAGE_WRITE_FIELD(Data, data, speed, this->speed);
-		STATE_IMAGE_WRITE_FIELD(Data, data, hitSpeed, this->hitSpeed);
-		STATE_IMAGE_WRITE_FIELD(Data, data, counterHitSpeed, this->counterHitSpeed);
-		STATE_IMAGE_WRITE_FIELD(Data, data, gravity, this->gravity.value_or(Vector2f{}));
-		STATE_IMAGE_WRITE_FIELD(Data, data, snap, this->snap.value_or(Vector2f{}));
-		STATE_IMAGE_WRITE_FIELD(Data, data, textureBounds, this->textureBounds);
-		STATE_IMAGE_WRITE_FIELD(Data, data, collisionBox, this->collisionBox ? *this->collisionBox : Box{});
-		STATE_IMAGE_WRITE_FIELD(Data, data, hasCollisionBox, this->collisionBox != nullptr);
-		STATE_IMAGE_WRITE_FIELD(Data, data, hasPriority, this->priority.has_value());
-		STATE_IMAGE_WRITE_FIELD(Data, data, hasGravity, this->gravity.has_value());
-		STATE_IMAGE_WRITE_FIELD(Data, data, hasSnap, this->snap.has_value());
+		writeFields(*this, bytes);
 
 		size_t offset = sizeof(Data);
 

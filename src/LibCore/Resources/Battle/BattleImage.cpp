@@ -13,25 +13,40 @@
 
 namespace Emberlattice
 {
-	unsigned BattleManager::getBufferSize() const
+	template<typename Sized>
+	size_t BattleManager::_measureImage(Sized &&sized) const
 	{
-		size_t size = sizeof(Data) + this->_leftCharacter->getBufferSize() + this->_rightCharacter->getBufferSize();
+		size_t size = sizeof(Data);
+		auto record = [&](const IObject &object, size_t header) {
+			unsigned length = object.getBufferSize();
 
+			sized(length);
+			size += header + length;
+		};
+
+		record(*this->_leftCharacter, 0);
+		record(*this->_rightCharacter, 0);
 		for (auto &object : this->_objects)
-			size += BattleRecord::headerSize(object.second->getClassId()) + object.second->getBufferSize();
+			record(*object.second, BattleRecord::headerSize(object.second->getClassId()));
 		for (size_t i = 0; i < this->_nbPlatform; i++)
-			size += this->_platforms[i]->getBufferSize();
-		return static_cast<unsigned>(size);
+			record(*this->_platforms[i], 0);
+		return size;
 	}
 
-	void BattleManager::copyToBuffer(void *data) const
+	unsigned BattleManager::getBufferSize() const
 	{
-		auto image = static_cast<char *>(data);
+		return static_cast<unsigned>(this->_measureImage([](unsigned) {}));
+	}
+
+	template<typename RecordSize>
+	void BattleManager::_writeImage(char *image, RecordSize &&recordSize) const
+	{
 		StateImage::Aligned<Data> header;
 		auto &dat = header.fields;
+		size_t index = 0;
 
 		if constexpr (Logger::writes(Logger::Level::Verbose))
-			game->logger.verbose("Saving BattleManager (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(data));
+			game->logger.verbose("Saving BattleManager (Data size: " + std::to_string(sizeof(Data)) + ") @" + BlockDump::address(image));
 		dat.random = game->battleRandom.serialize().count;
 		dat._currentFrame = this->_currentFrame;
 		dat.lastObjectId = this->lastObjectId;
@@ -48,9 +63,9 @@ namespace Emberlattice
 		size_t pos = sizeof(Data);
 
 		this->_leftCharacter->copyToBuffer(image + pos);
-		pos += this->_leftCharacter->getBufferSize();
+		pos += recordSize(index++, *this->_leftCharacter);
 		this->_rightCharacter->copyToBuffer(image + pos);
-		pos += this->_rightCharacter->getBufferSize();
+		pos += recordSize(index++, *this->_rightCharacter);
 		for (auto &object : this->_objects) {
 			auto classId = object.second->getClassId();
 
@@ -68,12 +83,41 @@ namespace Emberlattice
 			}
 			pos += BattleRecord::headerSize(classId);
 			object.second->copyToBuffer(image + pos);
-			pos += object.second->getBufferSize();
+			pos += recordSize(index++, *object.second);
 		}
 		for (size_t i = 0; i < this->_nbPlatform; i++) {
 			this->_platforms[i]->copyToBuffer(image + pos);
-			pos += this->_platforms[i]->getBufferSize();
+			pos += recordSize(index++, *this->_platforms[i]);
 		}
+	}
+
+	void BattleManager::copyToBuffer(void *data) const
+	{
+		this->_writeImage(static_cast<char *>(data), [](size_t, const IObject &object) {
+			return object.getBufferSize();
+		});
+	}
+
+	size_t BattleManager::saveImage(char *&image, size_t &capacity) const
+	{
+		auto &sizes = this->_recordSizes;
+
+		sizes.clear();
+
+		size_t size = this->_measureImage([&](unsigned length) {
+			sizes.push_back(length);
+		});
+
+		if (size > capacity) {
+			delete[] image;
+			image = nullptr;
+			image = new char[size];
+			capacity = size;
+		}
+		this->_writeImage(image, [&](size_t index, const IObject &) {
+			return sizes[index];
+		});
+		return size;
 	}
 
 	void BattleManager::restoreFromBuffer(void *data)

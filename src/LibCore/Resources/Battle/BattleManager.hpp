@@ -278,6 +278,11 @@ namespace Emberlattice
 		unsigned getBufferSize() const;
 		/// Writes the battle state image; data holds at least getBufferSize() bytes.
 		void copyToBuffer(void *data) const;
+		/// Writes the battle state image into image, which holds capacity bytes, and returns its size.
+		/// When the image needs more, image is first deleted (delete[]) and made again (new char[]) of
+		/// the image's size, and capacity becomes that size. The same bytes as getBufferSize() then
+		/// copyToBuffer(), asking every object its size once instead of twice. Main thread only.
+		size_t saveImage(char *&image, size_t &capacity) const;
 		/// Makes the match, its objects and the battle generator equal to the image.
 		void restoreFromBuffer(void *data);
 		/// The frame number of an image, without a manager. Checks nothing.
@@ -312,6 +317,16 @@ namespace Emberlattice
 		void _renderEndGameAnimation() const;
 
 	private:
+		/// Each record's length in the image saveImage writes, in image order; kept for its room.
+		mutable std::vector<unsigned> _recordSizes;
+
+		/// The image's length; calls sized(length) for every record, in image order.
+		template<typename Sized>
+		size_t _measureImage(Sized &&sized) const;
+		/// Writes the image; recordSize(index, object) is the length of the record of object, the
+		/// index-th record of the image (fighters first, then the objects, then the platforms).
+		template<typename RecordSize>
+		void _writeImage(char *image, RecordSize &&recordSize) const;
 		/// Gives back every texture reference the manager holds; released handles become 0.
 		void _releaseTextures();
 		/// Whether a round end runs at this round-end timer value: a KO happened or the sequence goes on.

@@ -36,6 +36,7 @@ namespace Emberlattice
 		right(other.right),
 		ended(other.ended),
 		dataSize(other.dataSize),
+		capacity(other.data ? other.dataSize : 0),
 		data(other.data ? new char[other.dataSize] : nullptr)
 	{
 		if (this->data)
@@ -45,6 +46,14 @@ namespace Emberlattice
 	RollbackMachine::RollbackData::~RollbackData()
 	{
 		delete[] this->data;
+	}
+
+	void RollbackMachine::RollbackData::reset(std::pair<IInput *, IInput *> inputs, std::pair<const std::bitset<10> *, const std::bitset<10> *> old)
+	{
+		this->clock.restart();
+		this->ended = false;
+		this->dataSize = 0;
+		this->regenInputs(inputs, old);
 	}
 
 	void RollbackMachine::RollbackData::regenInputs(std::pair<IInput *, IInput *> inputs, std::pair<const std::bitset<10> *, const std::bitset<10> *> old)
@@ -57,10 +66,6 @@ namespace Emberlattice
 	{
 		this->left.save(leftInput);
 		this->right.save(rightInput);
-		delete[] this->data;
-		this->data = nullptr;
-		this->dataSize = game->battleMgr->getBufferSize();
-		this->data = new char[this->dataSize];
-		game->battleMgr->copyToBuffer(this->data);
+		this->dataSize = game->battleMgr->saveImage(this->data, this->capacity);
 	}
 }

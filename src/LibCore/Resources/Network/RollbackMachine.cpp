@@ -136,13 +136,21 @@ namespace Emberlattice
 				static WaitingInput waiting;
 				bool leftWaits = !this->_savedData.empty() && this->_savedData.back().left.predicted;
 				bool rightWaits = !this->_savedData.empty() && this->_savedData.back().right.predicted;
-				auto &frame = this->_savedData.emplace_back(
-					std::pair<IInput *, IInput *>{
-						leftWaits ? &waiting : this->realInputLeft.get(),
-						rightWaits ? &waiting : this->realInputRight.get()
-					},
-					std::pair<const std::bitset<10> *, const std::bitset<10> *>{&this->inputLeft->_keyStates, &this->inputRight->_keyStates}
-				);
+				std::pair<IInput *, IInput *> inputs{
+					leftWaits ? &waiting : this->realInputLeft.get(),
+					rightWaits ? &waiting : this->realInputRight.get()
+				};
+				std::pair<const std::bitset<10> *, const std::bitset<10> *> old{&this->inputLeft->_keyStates, &this->inputRight->_keyStates};
+
+				// A confirmed frame's node, and its image's room, serve again.
+				if (this->_spareData.empty())
+					this->_savedData.emplace_back(inputs, old);
+				else {
+					this->_savedData.splice(this->_savedData.end(), this->_spareData, this->_spareData.begin());
+					this->_savedData.back().reset(inputs, old);
+				}
+
+				auto &frame = this->_savedData.back();
 
 				this->_simulateFrame(frame, true);
 			}
@@ -161,7 +169,10 @@ namespace Emberlattice
 					this->_endImage.assign(next.data, next.data + next.dataSize);
 					this->_reportChecksum(this->_endFrame, next.data, next.dataSize);
 				}
-				this->_savedData.pop_front();
+				if (this->_spareData.empty())
+					this->_spareData.splice(this->_spareData.end(), this->_savedData, this->_savedData.begin());
+				else
+					this->_savedData.pop_front();
 			}
 			this->_timer -= FRAME_TIME;
 			if (this->_timer < FRAME_TIME)

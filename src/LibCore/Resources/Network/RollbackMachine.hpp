@@ -65,6 +65,8 @@ namespace Emberlattice
 			/// The frame's last simulation ended the match.
 			bool ended = false;
 			size_t dataSize = 0;
+			/// Bytes data holds, of which the image is the first dataSize: a frame saved again keeps it.
+			size_t capacity = 0;
 			/// Owned; BattleManager::getFrame on it gives the frame's number.
 			char *data = nullptr;
 
@@ -73,6 +75,9 @@ namespace Emberlattice
 			RollbackData &operator=(const RollbackData &) = delete;
 			~RollbackData();
 
+			/// Made a new frame's record again, keeping the room of its image: the clock restarts, the
+			/// inputs are read as the constructor reads them.
+			void reset(std::pair<IInput *, IInput *> inputs, std::pair<const std::bitset<10> *, const std::bitset<10> *> old);
 			/// Both sides' regenInputs, left first.
 			void regenInputs(std::pair<IInput *, IInput *> inputs, std::pair<const std::bitset<10> *, const std::bitset<10> *> old);
 			/// Both sides' hold counters, then a fresh image of the battle.
@@ -135,6 +140,8 @@ namespace Emberlattice
 		std::deque<int64_t> _remoteAvgTimes;
 		std::pair<long long, long long> _lastAvgTimes{0, 0};
 		std::list<RollbackData> _savedData;
+		/// At most one confirmed frame's record, kept for the next frame.
+		std::list<RollbackData> _spareData;
 		std::list<sf::Clock> _earlyInputs;
 		std::shared_ptr<IInput> realInputLeft;
 		std::shared_ptr<IInput> realInputRight;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -118,6 +119,30 @@ TEST_F(BattleImage, SizeIsTheSumOfItsPartsAndTheImageFillsItExactly)
 		for (size_t i = size; i < bytes.size(); i++)
 			ASSERT_EQ(static_cast<uint8_t>(bytes[i]), 0xA5) << i;
 		EXPECT_EQ(StateImage::read<uint32_t>(bytes.data(), 24), c.classes.size());
+
+		// A save into a buffer of any room gives the same bytes; a buffer with room enough is kept and
+		// nothing past the image is written, a smaller one is made again of the image's size.
+		for (size_t room : {size_t{0}, size_t{size - 1}, size_t{size}, size_t{size + 16}}) {
+			SCOPED_TRACE(room);
+
+			char *image = room ? new char[room] : nullptr;
+			size_t capacity = room;
+
+			if (image)
+				std::memset(image, 0xA5, room);
+
+			char *given = image;
+
+			ASSERT_EQ(this->battle->saveImage(image, capacity), size);
+			EXPECT_EQ(capacity, std::max<size_t>(room, size));
+			if (room >= size) {
+				EXPECT_EQ(image, given);
+			}
+			EXPECT_EQ(std::memcmp(image, bytes.data(), size), 0);
+			for (size_t i = size; i < capacity; i++)
+				ASSERT_EQ(static_cast<uint8_t>(image[i]), 0xA5) << i;
+			delete[] image;
+		}
 
 		// Each record header names its object, its class and, for class 2, its owner side and entry.
 		size_t pos = this->recordsOffset();
@@ -320,7 +345,7 @@ TEST_F(BattleImage, SavingAClassTwoObjectThatIsNoSubObjectFailsItsAssertion)
 	auto line = TestUtils::sourceLine(std::string(EMBER_SOURCE_DIR) + "/" + file, "DEBUG_ASSERT(dynamic_cast<SubObject *>(&*object.second))");
 
 	EXPECT_EQ(text.substr(0, text.find(" failed in ")), "Debug Assertion dynamic_cast<SubObject *>(&*object.second)");
-	EXPECT_NE(text.find(file + " at line " + line + " in void Emberlattice::BattleManager::copyToBuffer(void*) const"), std::string::npos) << text;
+	EXPECT_NE(text.find(file + " at line " + line + " in void Emberlattice::BattleManager::_writeImage(char*, RecordSize&&) const"), std::string::npos) << text;
 }
 
 TEST_F(BattleImage, AnUnknownClassStopsTheRestoreWithWtfAfterWhatCameBefore)

@@ -116,13 +116,17 @@ namespace Emberlattice
 		std::map<unsigned, unsigned> _usedMoves;
 		/// Live sub-objects by index: {battle manager id, object}; {0, empty} is free.
 		std::array<std::pair<unsigned, std::shared_ptr<IObject>>, 128> _subobjects;
+		// Down to _specialInputs the fields lie in the order of the state image's (CharacterImage::Fixed),
+		// so that the compiler copies runs of them in a few wide moves on every save.
+		InputStruct _inputBuffer{};
 		/// Combo limits: neutral, void, matter, spirit.
 		std::array<unsigned, 4> _limit{};
-		InputStruct _inputBuffer{};
 		int32_t _timeSinceIdle = 0;
+		/// Guard damage is taken from it first.
+		uint32_t _guardBarTmp = 0;
+		uint32_t _grabInvul = 0;
 		uint32_t _supersUsed = 0;
 		uint32_t _skillsUsed = 0;
-		uint32_t _odCooldownTotal = 0;
 		uint32_t _odCooldown = 0;
 		uint32_t _blockStun = 0;
 		uint32_t _jumpsUsed = 0;
@@ -132,10 +136,7 @@ namespace Emberlattice
 		uint32_t _totalDamage = 0;
 		uint32_t _guardCooldown = 0;
 		uint32_t _guardBar = 0;
-		/// Guard damage is taken from it first.
-		uint32_t _guardBarTmp = 0;
 		uint32_t _guardRegenCd = 0;
-		uint32_t _grabInvul = 0;
 		uint32_t _neutralEffectTimer = 0;
 		uint32_t _matterEffectTimer = 0;
 		uint32_t _spiritEffectTimer = 0;
@@ -144,28 +145,29 @@ namespace Emberlattice
 		uint32_t _spiritInstallTimer = 0;
 		uint32_t _voidInstallTimer = 0;
 		float _stallingFactor = 0;
-		float _prorate = 1;
 		float _regen = 0;
 		float _mana = 0;
-		SpecialInputs _specialInputs{};
-		bool _doubleGravity = false;
-		bool _counter = false;
+		float _prorate = 1;
 		bool _ultimateUsed = false;
+		bool _counter = false;
 		bool _jumpCanceled = false;
+		bool _hadUltimate = false;
 		bool _atkDisabled = false;
 		bool _inputDisabled = false;
 		bool _hasJumped = false;
 		bool _restand = false;
 		bool _justGotCorner = false;
-		bool _hadUltimate = false;
+		int8_t _normalTreeFlag = 0;
+		/// Bit 0 void, 1 matter, 2 spirit, 3 neutral; the high 4 bits count down.
+		uint8_t _limitEffects = 0;
 		bool _hitDuringMove = false;
-		bool _forcedCounterHit = false;
 		bool _hardKD = false;
 		bool _willGroundSlam = false;
 		bool _willWallSplat = false;
-		/// Bit 0 void, 1 matter, 2 spirit, 3 neutral; the high 4 bits count down.
-		uint8_t _limitEffects = 0;
-		int8_t _normalTreeFlag = 0;
+		bool _doubleGravity = false;
+		SpecialInputs _specialInputs{};
+		uint32_t _odCooldownTotal = 0;
+		bool _forcedCounterHit = false;
 		sf::Text _text;
 		sf::Text _text2;
 		/// The hit-effect strips; each holds one texture reference, handle 0 when the image is missing.
@@ -534,6 +536,11 @@ namespace Emberlattice
 		virtual void _checkSubObjectEntry(unsigned index, const SubObjectData &data) const;
 
 	private:
+		/// Writes the fixed part of the fighter's block at block (CharacterImage::Fixed). Neither pointer
+		/// aliases the other, which lets the compiler copy the fields that lie in the block's order in a
+		/// few wide moves.
+		void _writeFixedFields(char *__restrict block) const __restrict;
+
 		// Sub-objects act for their owner: its attacker side, its hit stop and its spawns.
 		friend class SubObject;
 		friend class Projectile;

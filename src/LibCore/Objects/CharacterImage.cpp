@@ -297,13 +297,20 @@ namespace Emberlattice
 		this->Object::copyToBuffer(data);
 
 		auto block = static_cast<char *>(data) + this->Object::getBufferSize();
-		using Fixed = CharacterImage::Fixed;
 
 		if constexpr (Logger::writes(Logger::Level::Verbose))
 			game->logger.verbose("Saving Character (Data size: " + std::to_string(
 				CharacterImage::blockSize(this->_lastInputs.size(), this->_replayData.size(), this->_usedMoves.size())
 			) + ") @" + BlockDump::address(block));
 		// In place, field by field: a staged copy costs a fill and a copy of the whole part.
+		this->_writeFixedFields(block);
+		CharacterImage::writeTails(block, this->_lastInputs, this->_replayData, this->_usedMoves, {this->_odCooldownTotal, this->_forcedCounterHit});
+	}
+
+	void Character::_writeFixedFields(char *__restrict block) const __restrict
+	{
+		using Fixed = CharacterImage::Fixed;
+
 		STATE_IMAGE_WRITE_FIELD(Fixed, block, inputBuffer, this->_inputBuffer);
 		for (size_t i = 0; i < this->_limit.size(); i++)
 			StateImage::write<uint32_t>(block, offsetof(Fixed, limit) + sizeof(uint32_t) * i, this->_limit[i]);
@@ -362,7 +369,6 @@ namespace Emberlattice
 		STATE_IMAGE_WRITE_FIELD(Fixed, block, doubleGravity, this->_doubleGravity);
 		STATE_IMAGE_WRITE_FIELD(Fixed, block, hitStop, this->_hitStop);
 		STATE_IMAGE_WRITE_FIELD(Fixed, block, specialInputs, this->_specialInputs);
-		CharacterImage::writeTails(block, this->_lastInputs, this->_replayData, this->_usedMoves, {this->_odCooldownTotal, this->_forcedCounterHit});
 	}
 
 	void Character::restoreFromBuffer(void *data)

@@ -17,29 +17,32 @@ namespace Emberlattice
 	size_t BattleManager::_measureImage(Sized &&sized) const
 	{
 		size_t size = sizeof(Data);
-		auto record = [&](const IObject &object, size_t header) {
-			unsigned length = object.getBufferSize();
+		auto record = [&](const IObject &object, unsigned classId, size_t header) {
+			ImageRecord found{object.getBufferSize(), classId};
 
-			sized(length);
-			size += header + length;
+			sized(found);
+			size += header + found.size;
 		};
 
-		record(*this->_leftCharacter, 0);
-		record(*this->_rightCharacter, 0);
-		for (auto &object : this->_objects)
-			record(*object.second, BattleRecord::headerSize(object.second->getClassId()));
+		record(*this->_leftCharacter, 0, 0);
+		record(*this->_rightCharacter, 0, 0);
+		for (auto &object : this->_objects) {
+			auto classId = object.second->getClassId();
+
+			record(*object.second, classId, BattleRecord::headerSize(classId));
+		}
 		for (size_t i = 0; i < this->_nbPlatform; i++)
-			record(*this->_platforms[i], 0);
+			record(*this->_platforms[i], 0, 0);
 		return size;
 	}
 
 	unsigned BattleManager::getBufferSize() const
 	{
-		return static_cast<unsigned>(this->_measureImage([](unsigned) {}));
+		return static_cast<unsigned>(this->_measureImage([](const ImageRecord &) {}));
 	}
 
-	template<typename RecordSize>
-	void BattleManager::_writeImage(char *image, RecordSize &&recordSize) const
+	template<typename RecordOf>
+	void BattleManager::_writeImage(char *image, RecordOf &&recordOf) const
 	{
 		StateImage::Aligned<Data> header;
 		auto &dat = header.fields;
@@ -63,11 +66,12 @@ namespace Emberlattice
 		size_t pos = sizeof(Data);
 
 		this->_leftCharacter->copyToBuffer(image + pos);
-		pos += recordSize(index++, *this->_leftCharacter);
+		pos += recordOf(index++, *this->_leftCharacter).size;
 		this->_rightCharacter->copyToBuffer(image + pos);
-		pos += recordSize(index++, *this->_rightCharacter);
+		pos += recordOf(index++, *this->_rightCharacter).size;
 		for (auto &object : this->_objects) {
-			auto classId = object.second->getClassId();
+			auto record = recordOf(index++, *object.second);
+			auto classId = record.classId;
 
 			StateImage::write<uint32_t>(image, pos + BattleRecord::OBJECT_ID, object.first);
 			StateImage::write<uint8_t>(image, pos + BattleRecord::CLASS, static_cast<uint8_t>(classId));
@@ -83,29 +87,29 @@ namespace Emberlattice
 			}
 			pos += BattleRecord::headerSize(classId);
 			object.second->copyToBuffer(image + pos);
-			pos += recordSize(index++, *object.second);
+			pos += record.size;
 		}
 		for (size_t i = 0; i < this->_nbPlatform; i++) {
 			this->_platforms[i]->copyToBuffer(image + pos);
-			pos += recordSize(index++, *this->_platforms[i]);
+			pos += recordOf(index++, *this->_platforms[i]).size;
 		}
 	}
 
 	void BattleManager::copyToBuffer(void *data) const
 	{
 		this->_writeImage(static_cast<char *>(data), [](size_t, const IObject &object) {
-			return object.getBufferSize();
+			return ImageRecord{object.getBufferSize(), object.getClassId()};
 		});
 	}
 
 	size_t BattleManager::saveImage(char *&image, size_t &capacity) const
 	{
-		auto &sizes = this->_recordSizes;
+		auto &records = this->_imageRecords;
 
-		sizes.clear();
+		records.clear();
 
-		size_t size = this->_measureImage([&](unsigned length) {
-			sizes.push_back(length);
+		size_t size = this->_measureImage([&](const ImageRecord &record) {
+			records.push_back(record);
 		});
 
 		if (size > capacity) {
@@ -115,7 +119,7 @@ namespace Emberlattice
 			capacity = size;
 		}
 		this->_writeImage(image, [&](size_t index, const IObject &) {
-			return sizes[index];
+			return records[index];
 		});
 		return size;
 	}

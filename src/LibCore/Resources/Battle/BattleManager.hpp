@@ -317,16 +317,23 @@ namespace Emberlattice
 		void _renderEndGameAnimation() const;
 
 	private:
-		/// Each record's length in the image saveImage writes, in image order; kept for its room.
-		mutable std::vector<unsigned> _recordSizes;
+		/// What the image says of one object before its block.
+		struct ImageRecord {
+			unsigned size;
+			/// getClassId(); only an object of _objects has its class written.
+			unsigned classId;
+		};
 
-		/// The image's length; calls sized(length) for every record, in image order.
+		/// The records of the image saveImage writes, in image order; kept for their room.
+		mutable std::vector<ImageRecord> _imageRecords;
+
+		/// The image's length; calls sized(record) for every record, in image order.
 		template<typename Sized>
 		size_t _measureImage(Sized &&sized) const;
-		/// Writes the image; recordSize(index, object) is the length of the record of object, the
-		/// index-th record of the image (fighters first, then the objects, then the platforms).
-		template<typename RecordSize>
-		void _writeImage(char *image, RecordSize &&recordSize) const;
+		/// Writes the image; recordOf(index, object) is the record of object, the index-th of the image
+		/// (fighters first, then the objects, then the platforms).
+		template<typename RecordOf>
+		void _writeImage(char *image, RecordOf &&recordOf) const;
 		/// Gives back every texture reference the manager holds; released handles become 0.
 		void _releaseTextures();
 		/// Whether a round end runs at this round-end timer value: a KO happened or the sequence goes on.

@@ -345,7 +345,7 @@ TEST_F(BattleImage, SavingAClassTwoObjectThatIsNoSubObjectFailsItsAssertion)
 	auto line = TestUtils::sourceLine(std::string(EMBER_SOURCE_DIR) + "/" + file, "DEBUG_ASSERT(dynamic_cast<SubObject *>(&*object.second))");
 
 	EXPECT_EQ(text.substr(0, text.find(" failed in ")), "Debug Assertion dynamic_cast<SubObject *>(&*object.second)");
-	EXPECT_NE(text.find(file + " at line " + line + " in void Emberlattice::BattleManager::_writeImage(char*, RecordSize&&) const"), std::string::npos) << text;
+	EXPECT_NE(text.find(file + " at line " + line + " in void Emberlattice::BattleManager::_writeImage(char*, RecordOf&&) const"), std::string::npos) << text;
 }
 
 TEST_F(BattleImage, AnUnknownClassStopsTheRestoreWithWtfAfterWhatCameBefore)

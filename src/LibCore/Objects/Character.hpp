@@ -536,10 +536,10 @@ namespace Emberlattice
 		virtual void _checkSubObjectEntry(unsigned index, const SubObjectData &data) const;
 
 	private:
-		/// Writes the fixed part of the fighter's block at block (CharacterImage::Fixed). Neither pointer
-		/// aliases the other, which lets the compiler copy the fields that lie in the block's order in a
-		/// few wide moves.
-		void _writeFixedFields(char *__restrict block) const __restrict;
+		/// Writes the fixed part of the fighter's block at block (CharacterImage::Fixed), which no other
+		/// pointer reaches (the image lies outside the fighter): the compiler may then copy the fields that
+		/// lie in the block's order in a few wide moves.
+		void _writeFixedFields(char *__restrict block) const;
 
 		// Sub-objects act for their owner: its attacker side, its hit stop and its spawns.
 		friend class SubObject;

@@ -307,7 +307,7 @@ namespace Emberlattice
 		CharacterImage::writeTails(block, this->_lastInputs, this->_replayData, this->_usedMoves, {this->_odCooldownTotal, this->_forcedCounterHit});
 	}
 
-	void Character::_writeFixedFields(char *__restrict block) const __restrict
+	void Character::_writeFixedFields(char *__restrict block) const
 	{
 		using Fixed = CharacterImage::Fixed;
 

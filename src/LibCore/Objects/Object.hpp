@@ -96,9 +96,9 @@ namespace Emberlattice
 		uint16_t _baseHp = 0;
 
 	private:
-		/// Writes the fields of Data at block. Neither pointer aliases the other, which lets the compiler
-		/// copy the fields that lie in the block's order in a few wide moves.
-		void _writeFields(char *__restrict block) const __restrict;
+		/// Writes the fields of Data at block, which no other pointer reaches (the image lies outside the
+		/// object): the compiler may then copy the fields that lie in the block's order in a few wide moves.
+		void _writeFields(char *__restrict block) const;
 
 	public:
 		/// All zero, facing left, drags 1, a default frame as the (slave) cache, no moves.

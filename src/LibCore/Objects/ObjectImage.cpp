@@ -65,7 +65,7 @@ namespace Emberlattice
 		this->_writeFields(block);
 	}
 
-	void Object::_writeFields(char *__restrict block) const __restrict
+	void Object::_writeFields(char *__restrict block) const
 	{
 		STATE_IMAGE_WRITE_FIELD(Data, block, position, this->_position);
 		STATE_IMAGE_WRITE_FIELD(Data, block, speed, this->_speed);

@@ -49,9 +49,10 @@ namespace Emberlattice
 			return StateImage::readItem<Box>(data, sizeof(FrameData::Data), index);
 		}
 
-		// Every field of the block but the path. The pointers do not alias, which lets the compiler
-		// move runs of fields whose order is the block's in a few wide copies.
-		void writeFields(const FrameData &__restrict frame, char *__restrict block)
+		// Every field of the block but the path. No other pointer reaches block (the image lies outside
+		// the record), which lets the compiler move runs of fields whose order is the block's in a few
+		// wide copies.
+		void writeFields(const FrameData &frame, char *__restrict block)
 		{
 			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, blockStun, frame.blockStun);
 			STATE_IMAGE_WRITE_FIELD(FrameData::Data, block, hitStun, frame.hitStun);

@@ -198,7 +198,6 @@ namespace Emberlattice
 
 			DEBUG_ASSERT(this->_leftHUDData.target.create(texSize.x, texSize.y));
 			DEBUG_ASSERT(this->_rightHUDData.target.create(texSize.x, texSize.y));
-			DEBUG_ASSERT(this->_leftHUD.create(550, 700));
 			DEBUG_ASSERT(this->_rightHUD.create(550, 700));
 			DEBUG_ASSERT(this->_hud.create(1100, 700));
 		} catch (...) {

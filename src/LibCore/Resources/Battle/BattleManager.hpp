@@ -167,11 +167,12 @@ namespace Emberlattice
 		sf::Font _font;
 		/// The input display's row background, made by its first call.
 		sf::Texture _inputStrip;
+		/// The HUD; its left half is drawn on it straight, in the left 550 x 700 pixels.
 		sf::RenderTexture _hud;
-		sf::RenderTexture _leftHUD;
 		sf::RenderTexture _rightHUD;
-		/// Where each HUD target may differ from transparent, in cells of 25 pixels (a divisor of both
-		/// halves' sizes, so that the right half's cells stay cells once mirrored); all of a new target.
+		/// Where each HUD target (the left half: that part of the HUD) may differ from transparent, in
+		/// cells of 25 pixels (a divisor of both halves' sizes, so that the right half's cells stay cells
+		/// once mirrored); all of a new target.
 		DrawnCells _hudCells{{1100, 700}, 25, true};
 		DrawnCells _leftHUDCells{{550, 700}, 25, true};
 		DrawnCells _rightHUDCells{{550, 700}, 25, true};

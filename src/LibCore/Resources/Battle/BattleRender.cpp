@@ -1,7 +1,9 @@
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include "LibCore/Resources/Battle/BattleManager.hpp"
 #include "LibCore/Resources/Battle/BattleDrawing.hpp"
 #include "LibCore/Resources/Battle/HUDCanvas.hpp"
+#include "LibCore/Resources/Battle/HUDGeometry.hpp"
 #include "LibCore/Resources/ScissorDraw.hpp"
 #include "LibCore/Objects/Character.hpp"
 #include "LibCore/Objects/IObject.hpp"
@@ -96,30 +98,42 @@ namespace Emberlattice
 
 	void BattleManager::_drawHUDTargets()
 	{
-		HUDCanvas left(this->_leftHUD, this->_leftHUDCells);
+		HUDCanvas left(this->_hud, this->_leftHUDCells);
 		HUDCanvas right(this->_rightHUD, this->_rightHUDCells);
 		HUDCanvas hud(this->_hud, this->_hudCells);
+		sf::Sprite rightHalf(this->_rightHUD.getTexture());
+		// The left half's own view, on the pixels a target of its own would give it: each lands as there.
+		sf::View leftView({0, 0, 550, 700});
+		sf::VertexArray leftCover(sf::TriangleStrip, 4);
 
-		this->_leftHUDData.render(left);
-		left.flush();
-		this->_leftHUD.display();
 		this->_rightHUDData.render(right);
 		right.flush();
 		this->_rightHUD.display();
+		// The driver waits for the right half at its first use: now, while nothing of the HUD is queued,
+		// so that the HUD is drawn in one pass.
+		ScissorDraw::prepare(this->_hud, rightHalf);
 		hud.clear();
+		leftView.setViewport({0, 0, 0.5f, 1});
+		this->_hud.setView(leftView);
+		this->_leftHUDData.render(left);
+		left.flush();
+		this->_hud.setView(this->_hud.getDefaultView());
 
-		sf::Sprite leftHalf(this->_leftHUD.getTexture());
-		sf::Sprite rightHalf(this->_rightHUD.getTexture());
 		auto leftRegions = this->_leftHUDCells.regions(copySlack);
 		auto rightRegions = this->_rightHUDCells.regions(copySlack);
 
+		// Drawn on a cleared HUD, the left half leaves what a copy of it, drawn alone, would leave once
+		// its colours are multiplied by their alpha.
+		leftCover[1].position = {550, 0};
+		leftCover[2].position = {0, 700};
+		leftCover[3].position = {550, 700};
+		ScissorDraw::draw(this->_hud, leftCover, leftRegions, sf::RenderStates(HUDGeometry::premultiply));
 		// The right half is mirrored into the HUD's right half, and so are its regions. Only what was
 		// drawn on the halves is copied: the rest of them is as clear as the HUD.
 		rightHalf.setPosition(1100, 0);
 		rightHalf.setScale(-1, 1);
 		for (auto &region : rightRegions)
 			region.left = 1100 - region.left - region.width;
-		ScissorDraw::draw(this->_hud, leftHalf, leftRegions);
 		ScissorDraw::draw(this->_hud, rightHalf, rightRegions);
 		for (auto *regions : {&leftRegions, &rightRegions})
 			for (auto &region : *regions)

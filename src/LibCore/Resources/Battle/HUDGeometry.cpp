@@ -14,6 +14,10 @@ namespace Emberlattice::HUDGeometry
 		sf::BlendMode::DstColor, sf::BlendMode::Zero, sf::BlendMode::Add,
 		sf::BlendMode::Zero, sf::BlendMode::DstColor, sf::BlendMode::Add
 	};
+	const sf::BlendMode premultiply{
+		sf::BlendMode::Zero, sf::BlendMode::DstAlpha, sf::BlendMode::Add,
+		sf::BlendMode::Zero, sf::BlendMode::One, sf::BlendMode::Add
+	};
 
 	// Above this height a fighter is out of the view and gets a marker.
 	constexpr float markerHeight = 540;

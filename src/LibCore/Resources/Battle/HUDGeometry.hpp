@@ -22,6 +22,9 @@ namespace Emberlattice::HUDGeometry
 	extern const sf::BlendMode multiply;
 	/// Colour multiplied by the destination's; alpha the destination's squared.
 	extern const sf::BlendMode mask;
+	/// The destination's colour multiplied by its own alpha, alpha kept: on a cleared target, what an
+	/// alpha-blended copy of the target would leave there.
+	extern const sf::BlendMode premultiply;
 
 	/// value * width / divisor in whole pixels; 0 when divisor is 0. The product cannot overflow.
 	unsigned scaledWidth(uint64_t value, unsigned width, uint64_t divisor);

@@ -3,7 +3,13 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include "LibCore/Resources/Battle/HUDGeometry.hpp"
+#include "GraphicsDriver.hpp"
 
 using namespace Emberlattice;
 using namespace Emberlattice::HUDGeometry;
@@ -230,4 +236,127 @@ namespace
 			EXPECT_EQ(placement->scaleX, c.scaleX);
 		}
 	}
+}
+
+// The HUD's left half is drawn on the cleared HUD, then premultiplied, instead of being drawn on a
+// target of its own and copied with alpha blending: every alpha, over a spread of colours, must come
+// out the same.
+TEST(HUDGeometryTest, PremultiplyLeavesWhatABlendedCopyOfAClearedTargetLeaves)
+{
+	constexpr unsigned width = 256;
+	constexpr unsigned height = 48;
+	sf::Image image;
+	sf::Texture texture;
+	sf::RenderTexture half;
+	sf::RenderTexture copied;
+	sf::RenderTexture direct;
+	sf::VertexArray cover(sf::TriangleStrip, 4);
+
+	TestUtils::keepGraphicsDriverLoaded();
+	image.create(width, height);
+	// Alpha is the column; the colours vary with both coordinates.
+	for (unsigned y = 0; y < height; y++)
+		for (unsigned x = 0; x < width; x++)
+			image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 7 + y * 5), static_cast<sf::Uint8>(255 - y * 5), static_cast<sf::Uint8>((x ^ (y * 11)) & 255), static_cast<sf::Uint8>(x)));
+	ASSERT_TRUE(texture.loadFromImage(image));
+	ASSERT_TRUE(half.create(width, height));
+	ASSERT_TRUE(copied.create(width, height));
+	ASSERT_TRUE(direct.create(width, height));
+
+	sf::Sprite sprite(texture);
+
+	half.clear(sf::Color::Transparent);
+	half.draw(sprite, sf::RenderStates(replace));
+	half.display();
+	copied.clear(sf::Color::Transparent);
+	copied.draw(sf::Sprite(half.getTexture()), sf::RenderStates(alpha));
+	copied.display();
+	cover[1].position = {width, 0};
+	cover[2].position = {0, height};
+	cover[3].position = {width, height};
+	direct.clear(sf::Color::Transparent);
+	direct.draw(sprite, sf::RenderStates(replace));
+	direct.draw(cover, sf::RenderStates(premultiply));
+	direct.display();
+
+	sf::Image expected = copied.getTexture().copyToImage();
+	sf::Image drawn = direct.getTexture().copyToImage();
+	unsigned differing = 0;
+	unsigned changedByTheCopy = 0;
+
+	for (unsigned y = 0; y < height; y++)
+		for (unsigned x = 0; x < width; x++) {
+			differing += drawn.getPixel(x, y) != expected.getPixel(x, y);
+			changedByTheCopy += expected.getPixel(x, y) != image.getPixel(x, y);
+		}
+	EXPECT_EQ(differing, 0U);
+	// The copy multiplies the colours of every pixel not opaque: the case is not the trivial one.
+	EXPECT_GT(changedByTheCopy, width * height / 2);
+}
+
+// The left half is drawn on the HUD through a view on the HUD's left pixels: what lands there must be
+// what a target of the half's own size holds, scaled and rotated sprites included, and nothing may cross
+// into the right half (the driver clips at the viewport, as it clipped at the half's own edge).
+TEST(HUDGeometryTest, ALeftHalfDrawnThroughItsViewLandsAsOnItsOwnTarget)
+{
+	constexpr unsigned halfWidth = 550;
+	constexpr unsigned height = 700;
+	sf::Image image;
+	sf::Texture texture;
+	sf::RenderTexture own;
+	sf::RenderTexture hud;
+	sf::View leftView({0, 0, halfWidth, height});
+
+	TestUtils::keepGraphicsDriverLoaded();
+	image.create(64, 32);
+	for (unsigned y = 0; y < 32; y++)
+		for (unsigned x = 0; x < 64; x++)
+			image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 4), static_cast<sf::Uint8>(y * 8), static_cast<sf::Uint8>((x * y) & 255), static_cast<sf::Uint8>(128 + x)));
+	ASSERT_TRUE(texture.loadFromImage(image));
+	ASSERT_TRUE(own.create(halfWidth, height));
+	ASSERT_TRUE(hud.create(2 * halfWidth, height));
+	leftView.setViewport({0, 0, 0.5f, 1});
+
+	auto draw = [&](sf::RenderTarget &target) {
+		sf::Sprite sprite(texture);
+
+		target.clear(sf::Color::Transparent);
+		// A gauge scaled by a quarter at a fractional place, a rotated one, and one across the half's edge.
+		sprite.setPosition(37.3f, 12.6f);
+		sprite.setScale(0.25f, 1.75f);
+		target.draw(sprite);
+		sprite.setPosition(300.5f, 400.25f);
+		sprite.setScale(1.5f, 1.5f);
+		sprite.setRotation(33);
+		target.draw(sprite);
+		sprite.setPosition(520.75f, 600);
+		sprite.setScale(3, 2);
+		sprite.setRotation(0);
+		target.draw(sprite);
+	};
+
+	draw(own);
+	own.display();
+	hud.setView(leftView);
+	draw(hud);
+	hud.setView(hud.getDefaultView());
+	hud.display();
+
+	sf::Image expected = own.getTexture().copyToImage();
+	sf::Image drawn = hud.getTexture().copyToImage();
+	unsigned differing = 0;
+	unsigned crossed = 0;
+	unsigned edgeDrawn = 0;
+
+	for (unsigned y = 0; y < height; y++) {
+		for (unsigned x = 0; x < halfWidth; x++)
+			differing += drawn.getPixel(x, y) != expected.getPixel(x, y);
+		for (unsigned x = halfWidth; x < 2 * halfWidth; x++)
+			crossed += drawn.getPixel(x, y) != sf::Color::Transparent;
+		edgeDrawn += expected.getPixel(halfWidth - 1, y) != sf::Color::Transparent;
+	}
+	EXPECT_EQ(differing, 0U);
+	EXPECT_EQ(crossed, 0U);
+	// The last sprite reaches the half's edge: the case is not one that stays inside.
+	EXPECT_GT(edgeDrawn, 0U);
 }

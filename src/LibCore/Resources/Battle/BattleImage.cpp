@@ -113,8 +113,10 @@ namespace Emberlattice
 		});
 
 		if (size > capacity) {
+			// Emptied first, so that a failed allocation leaves no buffer claimed.
 			delete[] image;
 			image = nullptr;
+			capacity = 0;
 			image = new char[size];
 			capacity = size;
 		}

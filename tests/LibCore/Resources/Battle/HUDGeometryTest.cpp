@@ -238,6 +238,22 @@ namespace
 	}
 }
 
+namespace
+{
+	// An image of the size whose pixel (x, y) is colourOf(x, y).
+	template<typename ColourOf>
+	sf::Image patternImage(unsigned width, unsigned height, ColourOf colourOf)
+	{
+		sf::Image image;
+
+		image.create(width, height);
+		for (unsigned y = 0; y < height; y++)
+			for (unsigned x = 0; x < width; x++)
+				image.setPixel(x, y, colourOf(x, y));
+		return image;
+	}
+}
+
 // The HUD's left half is drawn on the cleared HUD, then premultiplied, instead of being drawn on a
 // target of its own and copied with alpha blending: every alpha, over a spread of colours, must come
 // out the same.
@@ -245,7 +261,6 @@ TEST(HUDGeometryTest, PremultiplyLeavesWhatABlendedCopyOfAClearedTargetLeaves)
 {
 	constexpr unsigned width = 256;
 	constexpr unsigned height = 48;
-	sf::Image image;
 	sf::Texture texture;
 	sf::RenderTexture half;
 	sf::RenderTexture copied;
@@ -253,11 +268,11 @@ TEST(HUDGeometryTest, PremultiplyLeavesWhatABlendedCopyOfAClearedTargetLeaves)
 	sf::VertexArray cover(sf::TriangleStrip, 4);
 
 	TestUtils::keepGraphicsDriverLoaded();
-	image.create(width, height);
 	// Alpha is the column; the colours vary with both coordinates.
-	for (unsigned y = 0; y < height; y++)
-		for (unsigned x = 0; x < width; x++)
-			image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 7 + y * 5), static_cast<sf::Uint8>(255 - y * 5), static_cast<sf::Uint8>((x ^ (y * 11)) & 255), static_cast<sf::Uint8>(x)));
+	sf::Image image = patternImage(width, height, [](unsigned x, unsigned y) {
+		return sf::Color(static_cast<sf::Uint8>(x * 7 + y * 5), static_cast<sf::Uint8>(255 - y * 5), static_cast<sf::Uint8>((x ^ (y * 11)) & 255), static_cast<sf::Uint8>(x));
+	});
+
 	ASSERT_TRUE(texture.loadFromImage(image));
 	ASSERT_TRUE(half.create(width, height));
 	ASSERT_TRUE(copied.create(width, height));
@@ -301,18 +316,15 @@ TEST(HUDGeometryTest, ALeftHalfDrawnThroughItsViewLandsAsOnItsOwnTarget)
 {
 	constexpr unsigned halfWidth = 550;
 	constexpr unsigned height = 700;
-	sf::Image image;
 	sf::Texture texture;
 	sf::RenderTexture own;
 	sf::RenderTexture hud;
 	sf::View leftView({0, 0, halfWidth, height});
 
 	TestUtils::keepGraphicsDriverLoaded();
-	image.create(64, 32);
-	for (unsigned y = 0; y < 32; y++)
-		for (unsigned x = 0; x < 64; x++)
-			image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 4), static_cast<sf::Uint8>(y * 8), static_cast<sf::Uint8>((x * y) & 255), static_cast<sf::Uint8>(128 + x)));
-	ASSERT_TRUE(texture.loadFromImage(image));
+	ASSERT_TRUE(texture.loadFromImage(patternImage(64, 32, [](unsigned x, unsigned y) {
+		return sf::Color(static_cast<sf::Uint8>(x * 4), static_cast<sf::Uint8>(y * 8), static_cast<sf::Uint8>((x * y) & 255), static_cast<sf::Uint8>(128 + x));
+	})));
 	ASSERT_TRUE(own.create(halfWidth, height));
 	ASSERT_TRUE(hud.create(2 * halfWidth, height));
 	leftView.setViewport({0, 0, 0.5f, 1});
